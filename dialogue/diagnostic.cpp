@@ -1,0 +1,173 @@
+#include "dialogue/diagnostic.hpp"
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+
+#include "dialogue/utf8.hpp"
+#include "table/money_text.hpp"
+
+namespace sell_ladder {
+namespace {
+
+constexpr std::size_t quote_length = 40;
+
+constexpr std::string_view number_forms =
+    "a number is digits with an optional sign, one point and an exponent, "
+    "such as 1000, 12.5, .10, 1_000, 1e3, inf or nan";
+
+std::string_view answer_name(Question question) noexcept {
+  switch (question) {
+    case Question::ticker: return "the ticker";
+    case Question::shares: return "the number of shares";
+    case Question::cost: return "the cost per share";
+    case Question::high: return "the projected high";
+    case Question::step: return "the price step";
+    case Question::pause: return "the closing line (Enter)";
+  }
+  return "the answer";
+}
+
+// Appends `value` as an escape of `digits` hex digits after `prefix`.
+void append_escape(std::string& out, std::string_view prefix, char32_t value, int digits) {
+  std::array<char, 16> hex{};
+  std::snprintf(hex.data(), hex.size(), "%0*X", digits, static_cast<unsigned>(value));
+  out += prefix;
+  out += hex.data();
+}
+
+// True for characters that could move the cursor or reorder the text.
+bool is_control(char32_t c) noexcept {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 ||
+         (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+// The code point at 1-based character `position` of well-formed text.
+std::string_view character_at(std::string_view text, std::size_t position) noexcept {
+  for (std::size_t i = 1; !text.empty(); ++i) {
+    const CodePoint point = decode_utf8(text);
+    const std::size_t size = point.size == 0 ? 1 : point.size;
+    if (i == position) {
+      return text.substr(0, size);
+    }
+    text.remove_prefix(size);
+  }
+  return {};
+}
+
+std::string number_problem(const Failure& failure) {
+  const std::string at = "character " + std::to_string(failure.position);
+  switch (failure.number_error) {
+    case NumberError::none:
+    case NumberError::not_utf8:
+      break;
+    case NumberError::empty:
+      return "it is empty";
+    case NumberError::bad_character:
+      return quote(character_at(failure.answer, failure.position)) + " at " + at +
+             " is not allowed there";
+    case NumberError::space_inside:
+      return "white space at " + at + " stands inside the number";
+    case NumberError::misplaced_underscore:
+      return "the underscore at " + at + " does not stand between two digits";
+    case NumberError::missing_digit:
+      return "a digit is missing at " + at;
+  }
+  return "it breaks the number syntax";
+}
+
+std::string endless_problem(const EndlessCheck& check) {
+  switch (check.reason) {
+    case Endless::no:
+      break;
+    case Endless::step_not_positive:
+      return "the price step is zero or less, so the price never rises above the "
+             "projected high; give a positive step";
+    case Endless::high_infinite:
+      return "no price can rise above a projected high of infinity; give a finite high";
+    case Endless::cost_minus_infinity:
+      return "a finite step never lifts a cost of minus infinity; give a finite cost";
+    case Endless::step_too_small:
+      return "the price step is too small to lift the price past $" +
+             money_text(check.stops_at) +
+             ", which is not above the projected high; give a larger step or a lower high";
+  }
+  return "it would never end";
+}
+
+}  // namespace
+
+std::string quote(std::string_view answer) {
+  std::string out = "\"";
+  for (std::size_t count = 0; !answer.empty(); ++count) {
+    if (count == quote_length) {
+      out += "...";
+      break;
+    }
+    const CodePoint point = decode_utf8(answer);
+    if (point.size == 0) {
+      append_escape(out, "\\x", static_cast<unsigned char>(answer.front()), 2);
+      answer.remove_prefix(1);
+      continue;
+    }
+    const char32_t c = point.value;
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (is_control(c)) {
+      append_escape(out, c < 0x80 ? "\\x" : "\\u", c, c < 0x80 ? 2 : 4);
+    } else {
+      out += answer.substr(0, point.size);
+    }
+    answer.remove_prefix(point.size);
+  }
+  out += '"';
+  return out;
+}
+
+std::string diagnostic(const Failure& failure) {
+  std::string text = "sell-ladder: ";
+  const std::string_view name = answer_name(failure.question);
+  switch (failure.kind) {
+    case Failure::Kind::input_ended:
+      text += "the input ended where ";
+      text += name;
+      text += " was expected";
+      break;
+    case Failure::Kind::read_failed:
+      text += "cannot read standard input: ";
+      text += std::strerror(failure.error_number);
+      break;
+    case Failure::Kind::not_utf8:
+      text += name;
+      text += ' ';
+      text += quote(failure.answer);
+      text += " is not UTF-8 text: byte " + std::to_string(failure.position + 1) +
+              " does not begin a valid character";
+      break;
+    case Failure::Kind::not_a_number:
+      text += name;
+      text += ' ';
+      text += quote(failure.answer);
+      text += " is not a number: " + number_problem(failure) + "; ";
+      text += number_forms;
+      break;
+    case Failure::Kind::endless:
+      text += "the table would never end: " + endless_problem(failure.endless);
+      break;
+    case Failure::Kind::write_failed:
+      text += "cannot write to standard output: ";
+      text += std::strerror(failure.error_number);
+      break;
+  }
+  text += '\n';
+  return text;
+}
+
+}  // namespace sell_ladder

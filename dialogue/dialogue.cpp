@@ -1,0 +1,154 @@
+#include "dialogue/dialogue.hpp"
+
+#include <string>
+#include <string_view>
+
+#include "dialogue/number_syntax.hpp"
+#include "dialogue/summary.hpp"
+#include "dialogue/utf8.hpp"
+#include "table/ladder.hpp"
+#include "table/money_text.hpp"
+
+namespace sell_ladder {
+namespace {
+
+Failure failure_of(Failure::Kind kind, Question question) {
+  Failure failure;
+  failure.kind = kind;
+  failure.question = question;
+  return failure;
+}
+
+Failure write_failure(const Output& out) {
+  Failure failure = failure_of(Failure::Kind::write_failed, Question::ticker);
+  failure.error_number = out.error();
+  return failure;
+}
+
+// Reads one line for `question`; a failure at the end of the input or when
+// reading fails.
+std::optional<Failure> read_line(LineReader& in, Question question, std::string& line) {
+  switch (in.read_line(line)) {
+    case LineReader::Status::line:
+      return std::nullopt;
+    case LineReader::Status::end:
+      return failure_of(Failure::Kind::input_ended, question);
+    case LineReader::Status::error:
+      break;
+  }
+  Failure failure = failure_of(Failure::Kind::read_failed, question);
+  failure.error_number = in.error();
+  return failure;
+}
+
+// Writes and flushes the prompt, then reads the answer, which must be UTF-8.
+std::optional<Failure> ask(LineReader& in, Output& out, Question question,
+                           std::string_view prompt, std::string& answer) {
+  out.write(prompt);
+  if (!out.flush()) {
+    return write_failure(out);
+  }
+  if (auto failure = read_line(in, question, answer)) {
+    return failure;
+  }
+  if (const auto bad = first_invalid_utf8(answer)) {
+    Failure failure = failure_of(Failure::Kind::not_utf8, question);
+    failure.position = *bad;
+    failure.answer = std::move(answer);
+    return failure;
+  }
+  return std::nullopt;
+}
+
+// Asks a question whose answer is a number, and reads it at once.
+std::optional<Failure> ask_number(LineReader& in, Output& out, Question question,
+                                  std::string_view prompt, std::string& answer,
+                                  double& number) {
+  if (auto failure = ask(in, out, question, prompt, answer)) {
+    return failure;
+  }
+  const NumberRead read = read_number(answer);
+  if (read.error != NumberError::none) {
+    Failure failure = failure_of(Failure::Kind::not_a_number, question);
+    failure.number_error = read.error;
+    failure.position = read.position;
+    failure.answer = std::move(answer);
+    return failure;
+  }
+  number = read.value;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Failure> run_dialogue(LineReader& in, Output& out) {
+  std::string ticker;
+  std::string shares;
+  std::string cost;
+  std::string stop;
+  std::string increment;
+  double sharesfloat = 0;
+  double costfloat = 0;
+  double stopfloat = 0;
+  double incrementfloat = 0;
+
+  if (auto failure = ask(in, out, Question::ticker, "What Is The Stocks Ticker? ", ticker)) {
+    return failure;
+  }
+  if (auto failure = ask_number(in, out, Question::shares, "How Many Shares Do You Own? ",
+                                shares, sharesfloat)) {
+    return failure;
+  }
+  if (auto failure =
+          ask_number(in, out, Question::cost, "Cost Per Share? ", cost, costfloat)) {
+    return failure;
+  }
+  if (auto failure = ask_number(in, out, Question::high,
+                                "Projected Stock Price High Of (eg.$'s 10, 20, 30...)? ",
+                                stop, stopfloat)) {
+    return failure;
+  }
+  const std::string stopfloatstr = money_text(stopfloat);
+  if (auto failure = ask_number(in, out, Question::step,
+                                "Profit Incremented By How Much (eg.$'s .10, 1, 5)? ",
+                                increment, incrementfloat)) {
+    return failure;
+  }
+  const std::string incrementfloatstr = money_text(incrementfloat);
+
+  // A table that would never end is refused before anything else is written.
+  const EndlessCheck endless = check_endless(stopfloat, costfloat, incrementfloat);
+  if (endless.reason != Endless::no) {
+    Failure failure = failure_of(Failure::Kind::endless, Question::step);
+    failure.endless = endless;
+    return failure;
+  }
+
+  const double valuecostfloat = sharesfloat * costfloat;
+  const std::string valuecost = money_text(valuecostfloat);
+  const std::string valuecostprintstr =
+      summary_line(ticker, shares, cost, valuecost, stopfloatstr, incrementfloatstr);
+  const std::string banner = banner_line();
+
+  out.write(banner);
+  out.write("\n");
+  out.write(valuecostprintstr);
+  out.write("\n\n");
+  ShowMeTheMoney(stopfloat, costfloat, incrementfloat, sharesfloat, out);
+  if (out.failed()) {
+    return write_failure(out);
+  }
+  out.write(valuecostprintstr);
+  out.write("\n");
+  out.write(banner);
+  out.write("\n");
+  if (!out.flush()) {
+    return write_failure(out);
+  }
+
+  // The closing pause: one more line, whatever its bytes.
+  std::string pause;
+  return read_line(in, Question::pause, pause);
+}
+
+}  // namespace sell_ladder

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sell_ladder {
+
+// Reads lines of any length from a file descriptor or from text in memory.
+// A line ends at LF, CRLF or a lone CR, and the break is not part of it.
+// After a CR it does not wait to see whether an LF follows: an LF at the
+// start of the next read is dropped instead. NUL is an ordinary byte.
+class LineReader {
+ public:
+  enum class Status { line, end, error };
+
+  // Reads from the open descriptor `fd` (not owned).
+  explicit LineReader(int fd);
+  // Reads `text`, which must outlive the reader.
+  explicit LineReader(std::string_view text);
+
+  // The next line into `line`. `end` if the input was already at its end (a
+  // last line without a break is still a line); `error` if reading failed.
+  //   "a\r\nb" -> "a", "b", end     "\r\r" -> "", "", end    "" -> end
+  Status read_line(std::string& line);
+
+  // The errno value of a failed read, or 0.
+  [[nodiscard]] int error() const noexcept { return error_; }
+
+ private:
+  bool fill();
+
+  int fd_ = -1;
+  std::string_view text_;
+  std::vector<char> buffer_;
+  std::string_view pending_;
+  bool after_cr_ = false;
+  bool at_end_ = false;
+  int error_ = 0;
+};
+
+}  // namespace sell_ladder

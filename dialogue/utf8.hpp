@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+namespace sell_ladder {
+
+// Byte offset of the first byte that does not begin a well-formed UTF-8
+// sequence (a stray continuation byte, a cut sequence, an overlong form, an
+// encoded surrogate, a value past U+10FFFF), or nothing if all is well-formed.
+//   first_invalid_utf8("abc") -> nothing      first_invalid_utf8("a\xff") -> 1
+//   first_invalid_utf8("\xc0\x80") -> 0       first_invalid_utf8("\xed\xa0\x80") -> 0
+std::optional<std::size_t> first_invalid_utf8(std::string_view text) noexcept;
+
+// One code point decoded from the front of well-formed UTF-8.
+struct CodePoint {
+  char32_t value;
+  std::size_t size;  // bytes it took, 1 to 4; 0 where the text is not well-formed
+};
+
+// Decodes the code point at the front of `text` (which must not be empty);
+// size 0 if those bytes are not well-formed UTF-8.
+//   decode_utf8("\xc3\x9f") -> {U+00DF, 2}
+CodePoint decode_utf8(std::string_view text) noexcept;
+
+}  // namespace sell_ladder

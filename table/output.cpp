@@ -1,0 +1,79 @@
+#include "table/output.hpp"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cerrno>
+#include <cstring>
+
+namespace sell_ladder {
+
+Output::Output(int fd) : fd_(fd), buffer_(std::make_unique<char[]>(block_size)) {}
+
+Output::Output(std::string& memory)
+    : memory_(&memory), buffer_(std::make_unique<char[]>(block_size)) {}
+
+char* Output::room(std::size_t size) {
+  assert(size <= block_size);
+  if (block_size - used_ < size) {
+    drain();
+  }
+  return buffer_.get() + used_;
+}
+
+void Output::commit(const char* end) noexcept {
+  assert(end >= buffer_.get() + used_ && end <= buffer_.get() + block_size);
+  used_ = static_cast<std::size_t>(end - buffer_.get());
+}
+
+void Output::write(std::string_view text) {
+  while (!text.empty()) {
+    const std::size_t size = std::min(text.size(), block_size);
+    char* at = room(size);
+    std::memcpy(at, text.data(), size);
+    commit(at + size);
+    text.remove_prefix(size);
+  }
+}
+
+bool Output::flush() {
+  drain();
+  return !failed();
+}
+
+void Output::drain() {
+  const char* at = buffer_.get();
+  std::size_t left = used_;
+  used_ = 0;
+  if (failed()) {
+    return;
+  }
+  if (memory_ != nullptr) {
+    memory_->append(at, left);
+    return;
+  }
+  while (left > 0) {
+    const ssize_t written = ::write(fd_, at, left);
+    if (written < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      error_ = errno;
+      return;
+    }
+    if (written == 0) {  // no progress: give up rather than spin
+      error_ = EIO;
+      return;
+    }
+    at += written;
+    left -= static_cast<std::size_t>(written);
+  }
+}
+
+Output& standard_output() {
+  static Output output(STDOUT_FILENO);
+  return output;
+}
+
+}  // namespace sell_ladder

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace sell_ladder {
+
+// A block-buffered writer to a file descriptor, or to a string in memory.
+// After the first failed write it drops everything and keeps the error, so a
+// caller can go on and check failed() where it matters.
+class Output {
+ public:
+  // Size of the buffer, and so of the blocks written to a descriptor.
+  static constexpr std::size_t block_size = std::size_t{1} << 18;
+
+  // Writes to the open descriptor `fd` (not owned).
+  explicit Output(int fd);
+  // Appends to `memory`, which must outlive the Output.
+  explicit Output(std::string& memory);
+
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
+  Output(Output&&) = delete;
+  Output& operator=(Output&&) = delete;
+  ~Output() = default;  // unflushed bytes are dropped: flush() and check it
+
+  // Returns room for `size` <= block_size bytes, flushing first if needed;
+  // commit(end) then keeps what was written up to `end`.
+  char* room(std::size_t size);
+  void commit(const char* end) noexcept;
+
+  // Appends any amount of text.
+  void write(std::string_view text);
+
+  // Writes out the buffer; false when this or an earlier write failed.
+  bool flush();
+
+  [[nodiscard]] bool failed() const noexcept { return error_ != 0; }
+  // The errno value of the first failed write, or 0.
+  [[nodiscard]] int error() const noexcept { return error_; }
+
+ private:
+  void drain();
+
+  int fd_ = -1;
+  std::string* memory_ = nullptr;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t used_ = 0;
+  int error_ = 0;
+};
+
+// The process's standard output, shared by everything that writes to it.
+Output& standard_output();
+
+}  // namespace sell_ladder
