@@ -1,0 +1,27 @@
+# Front end over the CMake presets. `make run` and `make test` install any
+# missing build dependency first (as root; otherwise they say what to install).
+
+BUILD_PACKAGES := cmake ninja-build g++ libicu-dev
+TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev
+
+.PHONY: run test build clean
+
+run:
+	@tools/ensure-packages $(BUILD_PACKAGES)
+	cmake --preset release -DSELL_LADDER_BUILD_TESTS=OFF
+	cmake --build --preset release
+	./build/release/sell-ladder
+
+build:
+	@tools/ensure-packages $(BUILD_PACKAGES)
+	cmake --preset release -DSELL_LADDER_BUILD_TESTS=OFF
+	cmake --build --preset release
+
+test:
+	@tools/ensure-packages $(TEST_PACKAGES)
+	cmake --preset debug
+	cmake --build --preset debug
+	ctest --preset debug
+
+clean:
+	rm -rf build

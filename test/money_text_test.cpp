@@ -1,0 +1,158 @@
+#include "table/money_text.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "exact_money.hpp"
+#include "test_support.hpp"
+
+namespace sell_ladder {
+namespace {
+
+struct MoneyCase {
+  double amount;
+  const char* text;
+};
+
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double inf = std::numeric_limits<double>::infinity();
+constexpr double largest = std::numeric_limits<double>::max();
+constexpr double smallest_subnormal = std::numeric_limits<double>::denorm_min();
+
+// The whole part of the largest double, 309 digits.
+const std::string largest_digits =
+    "179769313486231570814527423731704356798070567525844996598917476803157260780028538760"
+    "589558632766878171540458953514382464234321326889464182768467546703537516986049910576"
+    "551282076245490090389328944075868508455133942304583236903222948165808559332123348274"
+    "797826204144723168738177180919299881250404026184124858368";
+
+std::string grouped(const std::string& digits) {
+  std::string text;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) {
+      text += ',';
+    }
+    text += digits[i];
+  }
+  return text;
+}
+
+TEST(MoneyText, FormatsEveryKindOfAmount) {
+  const MoneyCase cases[] = {
+      {0.0, "0.00"},
+      {-0.0, "-0.00"},
+      {-0.001, "-0.00"},
+      {0.001, "0.00"},
+      {0.125, "0.12"},
+      {0.375, "0.38"},
+      {2.675, "2.67"},
+      {1.005, "1.00"},
+      {0.015, "0.01"},
+      {0.025, "0.03"},
+      {0.005, "0.01"},  // the double is a little above 0.005
+      {12, "12.00"},
+      {999.995, "1,000.00"},
+      {999.994, "999.99"},
+      {1000, "1,000.00"},
+      {100, "100.00"},
+      {1'000'000.5, "1,000,000.50"},
+      {-1'234'567.5, "-1,234,567.50"},
+      {1e20, "100,000,000,000,000,000,000.00"},
+      {1e23, "99,999,999,999,999,991,611,392.00"},
+      {9007199254740992.0, "9,007,199,254,740,992.00"},
+      {9007199254740993.0, "9,007,199,254,740,992.00"},  // reads as 2^53
+      {1.8e17, "180,000,000,000,000,000.00"},
+      {184467440737095516.0, "184,467,440,737,095,520.00"},
+      {smallest_subnormal, "0.00"},
+      {-smallest_subnormal, "-0.00"},
+      {std::numeric_limits<double>::min(), "0.00"},
+      {inf, "inf"},
+      {-inf, "-inf"},
+      {nan, "nan"},
+      {-nan, "nan"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(money_text(c.amount), c.text) << std::hexfloat << c.amount;
+    EXPECT_EQ(money_text_exact(c.amount), c.text) << std::hexfloat << c.amount;
+  }
+}
+
+TEST(MoneyText, WritesTheLargestDoubleInFullWithinTheStatedSize) {
+  const std::string expected = "-" + grouped(largest_digits) + ".00";
+  ASSERT_EQ(expected.size(), money_text_max_size);
+  // Guard bytes on both sides of a buffer of exactly the stated size.
+  std::vector<char> buffer(money_text_max_size + 2, '#');
+  char* const end = write_money_text(buffer.data() + 1, -largest);
+  EXPECT_EQ(std::string(buffer.data() + 1, end), expected);
+  EXPECT_EQ(buffer.front(), '#');
+  EXPECT_EQ(buffer.back(), '#');
+  EXPECT_EQ(money_text(largest), expected.substr(1));
+}
+
+// Amounts where a fast path is most likely to slip: random bit patterns,
+// every power of two, runs of neighbours around 2^53, 2^63/100 and 2^64/100,
+// and doubles next to cent values and exact half-cent ties.
+std::vector<double> hard_amounts(std::size_t random_count) {
+  std::vector<double> amounts;
+  std::mt19937_64 random(20261216);
+  for (std::size_t i = 0; i < random_count; ++i) {
+    amounts.push_back(std::bit_cast<double>(random()));
+  }
+  for (int e = -1074; e <= 1023; ++e) {
+    amounts.push_back(std::ldexp(1.0, e));
+    amounts.push_back(-std::ldexp(1.0, e));
+  }
+  const auto around = [&](double center, int ulps) {
+    double below = center;
+    double above = center;
+    for (int i = 0; i < ulps; ++i) {
+      below = std::nextafter(below, 0.0);
+      above = std::nextafter(above, inf);
+      amounts.push_back(below);
+      amounts.push_back(above);
+    }
+  };
+  const int ulps = static_cast<int>(test::random_cases(100'000) / 10);
+  around(9007199254740992.0, ulps);
+  around(std::ldexp(1.0, 63) / 100, ulps);
+  around(std::ldexp(1.0, 64) / 100, ulps);
+  std::uniform_int_distribution<std::int64_t> cents(0, std::int64_t{1} << 50);
+  for (std::size_t i = 0; i < random_count / 10; ++i) {
+    const auto k = static_cast<double>(cents(random));
+    const double half_tie = (2 * k + 1) / 8;  // exact in binary: ends in .x25 or .x75
+    amounts.push_back(half_tie);
+    double near = k / 100;
+    for (int step = 0; step < 2; ++step) {
+      near = std::nextafter(near, inf);
+    }
+    around(near, 4);
+  }
+  return amounts;
+}
+
+TEST(MoneyText, FastPathAgreesWithExactPathByteForByte) {
+  for (const double amount : hard_amounts(test::random_cases(2'000'000))) {
+    ASSERT_EQ(money_text(amount), money_text_exact(amount)) << std::hexfloat << amount;
+  }
+}
+
+TEST(MoneyText, ExactPathAgreesWithDecimalExpansion) {
+  const std::vector<double> amounts = hard_amounts(test::random_cases(3'000));
+  // An even sample of every kind of hard amount; the reference is slow.
+  const std::size_t stride = std::max<std::size_t>(1, amounts.size() / test::random_cases(20'000));
+  for (std::size_t i = 0; i < amounts.size(); i += stride) {
+    const double amount = amounts[i];
+    ASSERT_EQ(money_text_exact(amount), test::exact_money(amount)) << std::hexfloat << amount;
+  }
+}
+
+}  // namespace
+}  // namespace sell_ladder

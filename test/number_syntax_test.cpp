@@ -1,0 +1,214 @@
+#include "dialogue/number_syntax.hpp"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "test_support.hpp"
+
+namespace sell_ladder {
+namespace {
+
+using namespace std::literals;
+
+constexpr double inf = std::numeric_limits<double>::infinity();
+
+struct ValueCase {
+  const char* answer;
+  double value;
+};
+
+TEST(NumberSyntax, ReadsValidForms) {
+  const ValueCase cases[] = {
+      {"12", 12},
+      {"12.", 12},
+      {".5", 0.5},
+      {"0.5", 0.5},
+      {"+7", 7},
+      {"-7", -7},
+      {" 1_000 ", 1000},
+      {"1_000", 1000},
+      {"1.5_0", 1.5},
+      {"1e1_0", 1e10},
+      {"1_2.3_4e1_0", 12.34e10},
+      {"1e1", 10},
+      {"1E+2", 100},
+      {"1e-2", 0.01},
+      {".10", 0.1},
+      {"007", 7},
+      {"\t\n\v\f\r 3 \r", 3},
+      {"\u00a05\u3000", 5},                   // no-break and ideographic spaces
+      {"\u0661\u0660\u0660", 100},            // Arabic-Indic digits
+      {"\uff11\uff12.\uff15", 12.5},          // full-width digits
+      {"\u0967_\u0966\u0966\u0966", 1000},    // Devanagari with an underscore
+      {"1e400", inf},
+      {"-1e400", -inf},
+      {"1e99999999999999999999999999", inf},
+      {"1e-400", 0},
+      {"0e99999999999999999999999999", 0},
+      {"inf", inf},
+      {"-Infinity", -inf},
+      {"iNf", inf},
+      {"+INFINITY", inf},
+      // 2^53 + 1 lies halfway between 2^53 and 2^53 + 2: ties go to even.
+      {"9007199254740993", 9007199254740992.0},
+      {"9007199254740995", 9007199254740996.0},
+      {"9007199254740993.000000000000000000000000000001", 9007199254740994.0},
+      // Half the smallest subnormal: a tie between zero and it, so zero.
+      {"2.4703282292062327208828439643411068618252990130716238221279284125033775363510437593264991818081799618989828234772285886546332835517796989819938739800539093906315035659515570226392290858392449105184435931802849936536152500319370457678249219365623669863658480757001585769269903706311928279558551332927834338409351978015531246597263579574622766465272827220056374006485499977096599470454020828166226237857393450736339007967761930577506740176324673600968951340535537458516661134223766678604162159680461914467291840300530057530849048765391711386591646239524912623653881879636239373280423891018672348497668235089863388587925628302755995657524455507255189313690836254779186948667994968324049705821028513185451396213837722826145437693412532098591327667236328125e-324",
+       0},
+      {"2.4703282292062327208828439643411068618252990130716238221279284125033775363510437593264991818081799618989828234772285886546332835517796989819938739800539093906315035659515570226392290858392449105184435931802849936536152500319370457678249219365623669863658480757001585769269903706311928279558551332927834338409351978015531246597263579574622766465272827220056374006485499977096599470454020828166226237857393450736339007967761930577506740176324673600968951340535537458516661134223766678604162159680461914467291840300530057530849048765391711386591646239524912623653881879636239373280423891018672348497668235089863388587925628302755995657524455507255189313690836254779186948667994968324049705821028513185451396213837722826145437693412532098591327667236328126e-324",
+       std::numeric_limits<double>::denorm_min()},
+      {"4.9e-324", std::numeric_limits<double>::denorm_min()},
+      {"2.2250738585072011e-308", 2.2250738585072011e-308},  // subnormal, no error
+      {"1.7976931348623157e308", std::numeric_limits<double>::max()},
+      {"1.7976931348623159e308", inf},  // past the halfway point to 2^1024
+  };
+  for (const auto& c : cases) {
+    const NumberRead read = read_number(c.answer);
+    EXPECT_EQ(read.error, NumberError::none) << c.answer;
+    EXPECT_EQ(read.value, c.value) << c.answer;
+  }
+}
+
+TEST(NumberSyntax, KeepsTheSignOfZeroAndNan) {
+  EXPECT_TRUE(std::signbit(read_number("-1e-400").value));
+  EXPECT_TRUE(std::signbit(read_number("-0").value));
+  EXPECT_FALSE(std::signbit(read_number("1e-400").value));
+  EXPECT_TRUE(std::isnan(read_number("nan").value));
+  EXPECT_TRUE(std::isnan(read_number("-NaN").value));
+  EXPECT_TRUE(std::isnan(read_number("+nAn").value));
+}
+
+struct ErrorCase {
+  std::string_view answer;
+  NumberError error;
+  std::size_t position;
+};
+
+TEST(NumberSyntax, RejectsInvalidFormsWithKindAndPosition) {
+  const ErrorCase cases[] = {
+      {"", NumberError::empty, 0},
+      {"   ", NumberError::empty, 0},
+      {"\u3000", NumberError::empty, 0},
+      {"$10", NumberError::bad_character, 1},
+      {"1,000", NumberError::bad_character, 2},
+      {"10$", NumberError::bad_character, 3},
+      {"1 000", NumberError::space_inside, 2},
+      {"- 1", NumberError::space_inside, 2},
+      {"1\u00a0000", NumberError::space_inside, 2},
+      {".", NumberError::missing_digit, 2},
+      {"-", NumberError::missing_digit, 2},
+      {"+.", NumberError::missing_digit, 3},
+      {"1e", NumberError::missing_digit, 3},
+      {"1e+", NumberError::missing_digit, 4},
+      {".e1", NumberError::bad_character, 2},
+      {"e1", NumberError::bad_character, 1},
+      {"1..2", NumberError::bad_character, 3},
+      {"1.2.3", NumberError::bad_character, 4},
+      {"1e2.5", NumberError::bad_character, 4},
+      {"1e2e3", NumberError::bad_character, 4},
+      {"_1", NumberError::misplaced_underscore, 1},
+      {"1_", NumberError::misplaced_underscore, 2},
+      {"1__0", NumberError::misplaced_underscore, 2},
+      {"1_.5", NumberError::misplaced_underscore, 2},
+      {"1._5", NumberError::misplaced_underscore, 3},
+      {"1_e5", NumberError::misplaced_underscore, 2},
+      {"1e_5", NumberError::misplaced_underscore, 3},
+      {"1e-_5", NumberError::misplaced_underscore, 4},
+      {"-_1", NumberError::misplaced_underscore, 2},
+      {"+-1", NumberError::bad_character, 2},
+      {"--1", NumberError::bad_character, 2},
+      {"0x10", NumberError::bad_character, 2},
+      {"1/2", NumberError::bad_character, 2},
+      {"\u00bd", NumberError::bad_character, 1},   // vulgar fraction one half
+      {"\u00b2", NumberError::bad_character, 1},   // superscript two
+      {"\u22121", NumberError::bad_character, 1},  // the minus sign U+2212
+      {"\uff11\uff0e5", NumberError::bad_character, 2},  // full-width point
+      {"\u2167", NumberError::bad_character, 1},   // Roman numeral eight
+      {"infinit", NumberError::bad_character, 1},
+      {"infinityy", NumberError::bad_character, 1},
+      {"nan()", NumberError::bad_character, 1},
+      {"in f", NumberError::bad_character, 1},
+      {"\uff49nf", NumberError::bad_character, 1},  // full-width i
+      {"1\x01", NumberError::bad_character, 2},
+      {"1\0" "2"sv, NumberError::bad_character, 2},
+      {"\xff", NumberError::not_utf8, 0},
+      {"1\xc3", NumberError::not_utf8, 0},
+  };
+  for (const auto& c : cases) {
+    const NumberRead read = read_number(c.answer);
+    EXPECT_EQ(read.error, c.error) << c.answer;
+    EXPECT_EQ(read.position, c.position) << c.answer;
+  }
+}
+
+// Random numerals of the allowed form, with underscores, leading zeros and
+// exponents of every size, against glibc's correctly rounded strtod in the
+// "C" locale on the same text without underscores.
+TEST(NumberSyntax, AgreesWithStrtodOnRandomNumerals) {
+  ASSERT_NE(std::setlocale(LC_NUMERIC, "C"), nullptr);
+  std::mt19937_64 random(7);
+  const auto pick = [&](std::uint64_t n) { return random() % n; };
+  const auto digits = [&](std::string& text, std::string& plain, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+      if (i > 0 && pick(6) == 0) {
+        text += '_';
+      }
+      const char digit = static_cast<char>('0' + pick(10));
+      text += digit;
+      plain += digit;
+    }
+  };
+  for (std::size_t i = 0; i < test::random_cases(200'000); ++i) {
+    std::string text;
+    std::string plain;
+    if (pick(2) == 0) {
+      const char sign = pick(2) == 0 ? '-' : '+';
+      text += sign;
+      plain += sign;
+    }
+    const std::size_t whole = pick(4) == 0 ? pick(40) : pick(20);
+    const std::size_t fraction = pick(3) == 0 ? 0 : pick(30);
+    digits(text, plain, whole);
+    if (fraction > 0 || whole == 0 || pick(4) == 0) {
+      text += '.';
+      plain += '.';
+      digits(text, plain, whole == 0 ? fraction + 1 : fraction);
+    }
+    if (pick(2) == 0) {
+      text += pick(2) == 0 ? 'e' : 'E';
+      plain += 'e';
+      if (pick(2) == 0) {
+        text += '-';
+        plain += '-';
+      }
+      digits(text, plain, 1 + pick(3));
+    }
+    const NumberRead read = read_number(text);
+    ASSERT_EQ(read.error, NumberError::none) << text;
+    const double expected = std::strtod(plain.c_str(), nullptr);
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(read.value), std::bit_cast<std::uint64_t>(expected))
+        << text;
+  }
+}
+
+TEST(NumberSyntax, ReadsVeryLongAnswers) {
+  const std::string ones(5'000'000, '1');
+  EXPECT_EQ(read_number(ones).value, inf);
+  EXPECT_EQ(read_number("0." + ones).value, 0.1111111111111111);
+  const NumberRead bad = read_number(ones + "x");
+  EXPECT_EQ(bad.error, NumberError::bad_character);
+  EXPECT_EQ(bad.position, ones.size() + 1);
+}
+
+}  // namespace
+}  // namespace sell_ladder

@@ -1,0 +1,115 @@
+#pragma once
+
+// Runs the built sell-ladder as a separate process with the given input and
+// collects what it writes and how it ends.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace sell_ladder::test {
+
+struct ProgramRun {
+  std::string output;  // standard output, when it went to a file
+  std::string errors;  // standard error
+  int status = -1;     // exit status, or -1 when a signal ended it
+  int signal = 0;
+};
+
+enum class Stdout { file, dev_full, closed };
+enum class Stdin { file, closed };
+
+struct ProgramSetup {
+  Stdout out = Stdout::file;
+  Stdin in = Stdin::file;
+  // Limit on the size of files the program may write (RLIMIT_FSIZE), so that
+  // standard output fails part-way; 0 for none.
+  rlim_t file_size_limit = 0;
+};
+
+inline std::string slurp(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// A temporary file that is removed again; its name is in `path`.
+struct TempFile {
+  std::string path;
+  explicit TempFile(std::string_view content = {}) {
+    char name[] = "/tmp/sell-ladder-test-XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd < 0) {
+      std::abort();
+    }
+    path = name;
+    std::size_t done = 0;
+    while (done < content.size()) {
+      const ssize_t n = write(fd, content.data() + done, content.size() - done);
+      if (n <= 0) {
+        std::abort();
+      }
+      done += static_cast<std::size_t>(n);
+    }
+    close(fd);
+  }
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+  ~TempFile() { unlink(path.c_str()); }
+};
+
+inline ProgramRun run_program(std::string_view input, ProgramSetup setup = {}) {
+  const TempFile in(input);
+  const TempFile out;
+  const TempFile err;
+  const pid_t child = fork();
+  if (child == 0) {
+    // Open everything first, so that no file lands on a descriptor that is
+    // about to be closed.
+    const int in_fd = open(in.path.c_str(), O_RDONLY);
+    const int out_fd = open(setup.out == Stdout::dev_full ? "/dev/full" : out.path.c_str(),
+                            O_WRONLY | O_TRUNC);
+    const int err_fd = open(err.path.c_str(), O_WRONLY | O_TRUNC);
+    if (in_fd < 0 || out_fd < 0 || err_fd < 0) {
+      _exit(127);
+    }
+    dup2(in_fd, STDIN_FILENO);
+    dup2(out_fd, STDOUT_FILENO);
+    dup2(err_fd, STDERR_FILENO);
+    if (setup.in == Stdin::closed) {
+      close(STDIN_FILENO);
+    }
+    if (setup.out == Stdout::closed) {
+      close(STDOUT_FILENO);
+    }
+    if (setup.file_size_limit != 0) {
+      signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
+      const rlimit limit{setup.file_size_limit, setup.file_size_limit};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    execl(SELL_LADDER_EXE, "sell-ladder", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int wait_status = 0;
+  waitpid(child, &wait_status, 0);
+  ProgramRun run;
+  run.output = slurp(out.path);
+  run.errors = slurp(err.path);
+  if (WIFEXITED(wait_status)) {
+    run.status = WEXITSTATUS(wait_status);
+  } else if (WIFSIGNALED(wait_status)) {
+    run.signal = WTERMSIG(wait_status);
+  }
+  return run;
+}
+
+}  // namespace sell_ladder::test

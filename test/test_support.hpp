@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstddef>
+
+namespace sell_ladder::test {
+
+// How many cases a randomized test runs: `normal` in the suite, a hundred
+// times as many when the long runs are switched on at configure time.
+constexpr std::size_t random_cases(std::size_t normal) {
+  return SELL_LADDER_LONG_TESTS ? normal * 100 : normal;
+}
+
+}  // namespace sell_ladder::test

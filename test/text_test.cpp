@@ -1,0 +1,129 @@
+// UTF-8 checking, upper-casing, quoting for diagnostics, and the summary and
+// banner lines.
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "dialogue/diagnostic.hpp"
+#include "dialogue/summary.hpp"
+#include "dialogue/upper_case.hpp"
+#include "dialogue/utf8.hpp"
+
+namespace sell_ladder {
+namespace {
+
+using namespace std::literals;
+
+TEST(Utf8, FindsTheFirstMalformedSequence) {
+  const struct {
+    std::string_view text;
+    std::optional<std::size_t> bad;
+  } cases[] = {
+      {"", std::nullopt},
+      {"abc", std::nullopt},
+      {"a\0b"sv, std::nullopt},
+      {"stra\xc3\x9f" "e", std::nullopt},
+      {"\xf4\x8f\xbf\xbf", std::nullopt},  // U+10FFFF
+      {"\xef\xbf\xbf", std::nullopt},      // U+FFFF
+      {"a\xff", 1},
+      {"\x80", 0},                          // stray continuation byte
+      {"ab\xc3", 2},                        // cut two-byte sequence
+      {"\xe2\x82", 0},                      // cut three-byte sequence
+      {"\xc3\x28", 0},                      // continuation missing
+      {"\xc0\x80", 0},                      // overlong NUL
+      {"\xc1\xbf", 0},                      // overlong
+      {"\xe0\x80\xaf", 0},                  // overlong
+      {"\xf0\x80\x80\xaf", 0},              // overlong
+      {"\xed\xa0\x80", 0},                  // encoded surrogate U+D800
+      {"\xed\xbf\xbf", 0},                  // encoded surrogate U+DFFF
+      {"\xf4\x90\x80\x80", 0},              // U+110000
+      {"\xf5\x80\x80\x80", 0},
+      {"ok\xe2\x82\xac\xfe", 5},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(first_invalid_utf8(c.text), c.bad) << c.text;
+  }
+}
+
+TEST(UpperCase, AppliesTheFullRootLocaleMapping) {
+  const struct {
+    std::string_view text;
+    std::string_view upper;
+  } cases[] = {
+      {"", ""},
+      {"abc", "ABC"},
+      {"ABC", "ABC"},
+      {"straße", "STRASSE"},
+      {"ǆ1-", "Ǆ1-"},
+      {"ﬁx", "FIX"},         // ligature becomes two letters
+      {"ŉ", "ʼN"},           // one character, two in upper case
+      {"istanbul", "ISTANBUL"},  // no Turkish dotted I outside Turkish
+      {"αβγ ω", "ΑΒΓ Ω"},
+      {"a\0b"sv, "A\0B"sv},  // NUL is an ordinary character
+      {"42 $ ١٢", "42 $ ١٢"},
+      {" x ", " X "},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(upper_case(c.text), c.upper) << c.text;
+  }
+}
+
+TEST(UpperCase, IgnoresTheUserLocale) {
+  // Even where a Turkish locale is installed and chosen, i stays I.
+  const char* previous = std::setlocale(LC_ALL, "tr_TR.UTF-8");
+  EXPECT_EQ(upper_case("i"), "I");
+  if (previous != nullptr) {
+    std::setlocale(LC_ALL, "C");
+  }
+}
+
+TEST(UpperCase, HandlesTextsLongerThanOnePiece) {
+  // 20 MiB of two-byte letters crosses the 16 MiB pieces mid-way.
+  std::string text;
+  std::string expected;
+  for (int i = 0; i < 10 << 20; ++i) {
+    text += "ä";
+    expected += "Ä";
+  }
+  EXPECT_EQ(upper_case(text), expected);
+}
+
+TEST(Quote, EscapesWhatCouldDriveTheTerminal) {
+  const struct {
+    std::string_view answer;
+    std::string_view quoted;
+  } cases[] = {
+      {"abc", R"("abc")"},
+      {"", R"("")"},
+      {"a\x1b[2J", R"("a\x1B[2J")"},
+      {"\t\r\n", R"("\t\r\n")"},
+      {"\0"sv, R"("\x00")"},
+      {"\x7f", R"("\x7F")"},
+      {"\xc2\x9b", R"("\u009B")"},  // C1 control sequence introducer
+      {"\xe2\x80\xae", R"("\u202E")"},  // right-to-left override
+      {"\xff", R"("\xFF")"},
+      {"say \"hi\" \\", R"("say \"hi\" \\")"},
+      {"١٠٠", R"("١٠٠")"},
+      {"12345678901234567890123456789012345678901", R"("1234567890123456789012345678901234567890...")"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(quote(c.answer), c.quoted);
+  }
+}
+
+TEST(SummaryLine, JoinsTheAnswersAndAmounts) {
+  EXPECT_EQ(summary_line("abc", "100", "10", "1,000.00", "12.00", "1.00"),
+            "\nTicker: ABC - Cost Of 100 Shares @ $10: $1,000.00. Stock Price High Of ~: "
+            "$12.00. Incrementing: $1.00");
+  EXPECT_EQ(summary_line("", " 1_000 ", "1e1", "10,000.00", "nan", "0.10"),
+            "\nTicker:  - Cost Of  1_000  Shares @ $1e1: $10,000.00. Stock Price High Of ~: "
+            "$nan. Incrementing: $0.10");
+  EXPECT_EQ(banner_line(), "\nDownload Free @ sell-ladder.example.org");
+}
+
+}  // namespace
+}  // namespace sell_ladder
