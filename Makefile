@@ -3,8 +3,9 @@
 
 BUILD_PACKAGES := cmake ninja-build g++ libicu-dev
 TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev
+BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev valgrind
 
-.PHONY: run test build clean
+.PHONY: run test build bench clean
 
 run:
 	@tools/ensure-packages $(BUILD_PACKAGES)
@@ -22,6 +23,12 @@ test:
 	cmake --preset debug
 	cmake --build --preset debug
 	ctest --preset debug
+
+bench:
+	@tools/ensure-packages $(BENCH_PACKAGES)
+	cmake --preset release -DSELL_LADDER_BUILD_TESTS=OFF -DSELL_LADDER_BUILD_BENCH=ON
+	cmake --build --preset release
+	bench/run.sh build/release
 
 clean:
 	rm -rf build

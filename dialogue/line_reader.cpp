@@ -12,7 +12,8 @@ constexpr std::size_t read_size = std::size_t{1} << 16;
 
 }  // namespace
 
-LineReader::LineReader(int fd) : fd_(fd), buffer_(read_size) {}
+LineReader::LineReader(int fd)
+    : fd_(fd), buffer_(std::make_unique_for_overwrite<char[]>(read_size)) {}
 
 LineReader::LineReader(std::string_view text) : text_(text) {}
 
@@ -26,7 +27,7 @@ bool LineReader::fill() {
     return !pending_.empty();
   }
   for (;;) {
-    const ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
+    const ssize_t got = ::read(fd_, buffer_.get(), read_size);
     if (got < 0 && errno == EINTR) {
       continue;
     }
@@ -38,7 +39,7 @@ bool LineReader::fill() {
       at_end_ = true;
       return false;
     }
-    pending_ = std::string_view(buffer_.data(), static_cast<std::size_t>(got));
+    pending_ = std::string_view(buffer_.get(), static_cast<std::size_t>(got));
     return true;
   }
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace sell_ladder {
 
@@ -33,7 +33,7 @@ class LineReader {
 
   int fd_ = -1;
   std::string_view text_;
-  std::vector<char> buffer_;
+  std::unique_ptr<char[]> buffer_;
   std::string_view pending_;
   bool after_cr_ = false;
   bool at_end_ = false;

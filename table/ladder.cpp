@@ -28,17 +28,20 @@ char* put(char* out, std::string_view text) noexcept {
 void ShowMeTheMoney(double rangecalc, double profitfromcost, double increment,
                     double shares, Output& out) {
   const double staticcost = profitfromcost;
+  MoneyColumn prices;
+  MoneyColumn gains;
+  MoneyColumn takes;
   while (rangecalc >= profitfromcost && !out.failed()) {
     profitfromcost = profitfromcost + increment;
     const double profit = profitfromcost - staticcost;
     const double selltake = shares * profit;
     char* row = out.room(row_max_size);
     row = put(row, sell_text);
-    row = write_money_text(row, profitfromcost);
+    row = prices.write(row, profitfromcost);
     row = put(row, gain_text);
-    row = write_money_text(row, profit);
+    row = gains.write(row, profit);
     row = put(row, take_text);
-    row = write_money_text(row, selltake);
+    row = takes.write(row, selltake);
     *row++ = '\n';
     out.commit(row);
   }

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <array>
+#include <bit>
+#include <cassert>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -26,12 +31,187 @@ std::string money_text(double amount);
 // Writes money_text(amount) at `out`, which must have room for
 // money_text_max_size characters, and returns the end of what it wrote.
 //   write_money_text(out, 12.0) writes "12.00"
-char* write_money_text(char* out, double amount) noexcept;
+inline char* write_money_text(char* out, double amount) noexcept;
 
 // The same text made by way of an exact decimal conversion: slower, but with
-// no limit on magnitude. write_money_text uses it above about 1.8e17; tests
-// hold the fast path to it.
+// no limit on magnitude. write_money_text uses it above about 1.8e17 and for
+// nan and inf; tests hold the fast path to it.
 //   money_text_exact(1e20) -> "100,000,000,000,000,000,000.00"
 std::string money_text_exact(double amount);
+
+// Writes money_text_exact(amount) at `out` (room as for write_money_text).
+char* write_money_text_exact(char* out, double amount) noexcept;
+
+// Writes money text like write_money_text, for a column of amounts that
+// change a little at a time: it keeps the text of the last amount's whole
+// part above its last group of three and reuses it while that is unchanged.
+//   column.write(out, 1234.5) writes "1,234.50", then
+//   column.write(out, 1235.5) writes "1,235.50" reusing "1"
+class MoneyColumn {
+ public:
+  inline char* write(char* out, double amount) noexcept;
+
+ private:
+  std::uint64_t thousands_ = UINT64_MAX;  // no text kept yet
+  std::size_t size_ = 0;
+  std::array<char, 32> text_{};
+};
+
+// ---------------------------------------------------------------------------
+// Implementation of the fast path, inline because every sell row calls it
+// three times.
+
+namespace money_detail {
+
+// The rounding rule of every amount: x / 2^shift to the nearest integer, an
+// exact half to the even one. Adding half - 1, plus one more when the
+// quotient is odd, carries into the quotient exactly when the part cut off
+// is more than half, or exactly half with an odd quotient. Needs x < 2^63.
+constexpr std::uint64_t shift_rounding_half_even(std::uint64_t x, unsigned shift) noexcept {
+  assert(shift >= 1 && shift <= 63 && x < (std::uint64_t{1} << 63));
+  const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+  return (x + (half - 1) + ((x >> shift) & 1U)) >> shift;
+}
+
+// "00" "01" ... "99": digits two at a time.
+inline constexpr std::array<char, 200> digit_pairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// ",000" ",001" ... ",999": a comma and three digits, a group in four bytes.
+inline constexpr std::array<char, 4000> comma_groups = [] {
+  std::array<char, 4000> groups{};
+  for (std::size_t i = 0; i < 1000; ++i) {
+    groups[4 * i] = ',';
+    groups[4 * i + 1] = static_cast<char>('0' + i / 100);
+    groups[4 * i + 2] = static_cast<char>('0' + i / 10 % 10);
+    groups[4 * i + 3] = static_cast<char>('0' + i % 10);
+  }
+  return groups;
+}();
+
+// Writes the two digits of pair < 100 at out.
+inline void put_pair(char* out, std::uint64_t pair) noexcept {
+  assert(pair < 100);
+  std::memcpy(out, &digit_pairs[2 * pair], 2);
+}
+
+// Writes a whole number with commas between groups of three; returns the end.
+inline char* put_whole(char* out, std::uint64_t whole) noexcept {
+  // The groups after the leading one, least significant first; a 64-bit
+  // number has at most six of them.
+  std::array<std::uint32_t, 6> groups;  // NOLINT: written before read
+  std::size_t count = 0;
+  while (whole >= 1000) {
+    const std::uint64_t rest = whole / 1000;
+    groups[count++] = static_cast<std::uint32_t>(whole - rest * 1000);
+    whole = rest;
+  }
+  if (whole >= 100) {
+    std::memcpy(out, &comma_groups[4 * whole + 1], 3);
+    out += 3;
+  } else if (whole >= 10) {
+    put_pair(out, whole);
+    out += 2;
+  } else {
+    *out++ = static_cast<char>('0' + whole);
+  }
+  while (count > 0) {
+    std::memcpy(out, &comma_groups[4 * groups[--count]], 4);
+    out += 4;
+  }
+  return out;
+}
+
+// Writes the point and the two decimals of cents < 100; returns the end.
+inline char* put_fraction(char* out, std::uint64_t cents) noexcept {
+  assert(cents < 100);
+  out[0] = '.';
+  put_pair(out + 1, cents);
+  return out + 3;
+}
+
+// The cents of |amount|, rounded from its exact value, if it is finite and
+// they fit in 64 bits (|amount| below about 1.8e17); nothing otherwise.
+inline bool fast_cents(std::uint64_t bits, std::uint64_t& cents) noexcept {
+  // A finite double is m * 2^e exactly. While 100 * m * 2^e fits in 64 bits,
+  // its cents are 100 * m shifted by e, and the bits shifted out decide the
+  // rounding.
+  const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  if (biased == 0x7FF) {
+    return false;
+  }
+  const std::uint64_t m = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
+  const int e = (biased == 0 ? 1 : biased) - 1075;
+  const std::uint64_t scaled = m * 100;  // below 2^60
+  if (e >= 0) {
+    if (e >= 64 || scaled > (UINT64_MAX >> e)) {
+      return false;
+    }
+    cents = scaled << e;
+  } else if (e > -64) {
+    cents = shift_rounding_half_even(scaled, static_cast<unsigned>(-e));
+  } else {
+    cents = 0;  // below 2^-4 cents
+  }
+  return true;
+}
+
+// Room a MoneyColumn keeps: the largest fast-path whole part over 1000
+// (UINT64_MAX / 100 / 1000 has 15 digits) with its four commas.
+inline constexpr std::size_t column_prefix_max = 15 + 4;
+
+// For the fast path: the cents of |amount| and its sign written at `out`;
+// false, with nothing written, where the exact path must serve.
+inline bool start_fast(char*& out, double amount, std::uint64_t& cents) noexcept {
+  const auto bits = std::bit_cast<std::uint64_t>(amount);
+  if (!fast_cents(bits, cents)) {
+    return false;
+  }
+  *out = '-';
+  out += static_cast<std::ptrdiff_t>(bits >> 63);
+  return true;
+}
+
+}  // namespace money_detail
+
+inline char* write_money_text(char* out, double amount) noexcept {
+  std::uint64_t cents = 0;
+  if (!money_detail::start_fast(out, amount, cents)) {
+    return write_money_text_exact(out, amount);
+  }
+  const std::uint64_t whole = cents / 100;
+  return money_detail::put_fraction(money_detail::put_whole(out, whole), cents - whole * 100);
+}
+
+inline char* MoneyColumn::write(char* out, double amount) noexcept {
+  static_assert(money_detail::column_prefix_max <= 32 && money_text_max_size >= 32 + 4 + 3);
+  std::uint64_t cents = 0;
+  if (!money_detail::start_fast(out, amount, cents)) {
+    return write_money_text_exact(out, amount);
+  }
+  const std::uint64_t whole = cents / 100;
+  const std::uint64_t fraction = cents - whole * 100;
+  if (whole < 1000) {
+    return money_detail::put_fraction(money_detail::put_whole(out, whole), fraction);
+  }
+  const std::uint64_t thousands = whole / 1000;
+  if (thousands != thousands_) {
+    thousands_ = thousands;
+    size_ = static_cast<std::size_t>(money_detail::put_whole(text_.data(), thousands) -
+                                     text_.data());
+  }
+  // All 32 bytes go: a fixed-size copy is cheaper, and `out` has the room.
+  std::memcpy(out, text_.data(), text_.size());
+  out += size_;
+  std::memcpy(out, &money_detail::comma_groups[4 * (whole - thousands * 1000)], 4);
+  return money_detail::put_fraction(out + 4, fraction);
+}
 
 }  // namespace sell_ladder

@@ -9,23 +9,10 @@
 
 namespace sell_ladder {
 
-Output::Output(int fd) : fd_(fd), buffer_(std::make_unique<char[]>(block_size)) {}
+Output::Output(int fd) : fd_(fd), buffer_(std::make_unique_for_overwrite<char[]>(block_size)) {}
 
 Output::Output(std::string& memory)
-    : memory_(&memory), buffer_(std::make_unique<char[]>(block_size)) {}
-
-char* Output::room(std::size_t size) {
-  assert(size <= block_size);
-  if (block_size - used_ < size) {
-    drain();
-  }
-  return buffer_.get() + used_;
-}
-
-void Output::commit(const char* end) noexcept {
-  assert(end >= buffer_.get() + used_ && end <= buffer_.get() + block_size);
-  used_ = static_cast<std::size_t>(end - buffer_.get());
-}
+    : memory_(&memory), buffer_(std::make_unique_for_overwrite<char[]>(block_size)) {}
 
 void Output::write(std::string_view text) {
   while (!text.empty()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -28,8 +29,17 @@ class Output {
 
   // Returns room for `size` <= block_size bytes, flushing first if needed;
   // commit(end) then keeps what was written up to `end`.
-  char* room(std::size_t size);
-  void commit(const char* end) noexcept;
+  char* room(std::size_t size) {
+    assert(size <= block_size);
+    if (block_size - used_ < size) {
+      drain();
+    }
+    return buffer_.get() + used_;
+  }
+  void commit(const char* end) noexcept {
+    assert(end >= buffer_.get() + used_ && end <= buffer_.get() + block_size);
+    used_ = static_cast<std::size_t>(end - buffer_.get());
+  }
 
   // Appends any amount of text.
   void write(std::string_view text);

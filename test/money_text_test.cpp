@@ -120,7 +120,7 @@ std::vector<double> hard_amounts(std::size_t random_count) {
       amounts.push_back(above);
     }
   };
-  const int ulps = static_cast<int>(test::random_cases(100'000) / 10);
+  const int ulps = static_cast<int>(test::random_cases(100'000));
   around(9007199254740992.0, ulps);
   around(std::ldexp(1.0, 63) / 100, ulps);
   around(std::ldexp(1.0, 64) / 100, ulps);
@@ -138,9 +138,40 @@ std::vector<double> hard_amounts(std::size_t random_count) {
   return amounts;
 }
 
+// Writes with a MoneyColumn, as the ladder does.
+std::string column_text(MoneyColumn& column, double amount) {
+  std::array<char, money_text_max_size> text{};
+  const char* const end = column.write(text.data(), amount);
+  return std::string(text.data(), static_cast<std::size_t>(end - text.data()));
+}
+
 TEST(MoneyText, FastPathAgreesWithExactPathByteForByte) {
+  MoneyColumn column;
   for (const double amount : hard_amounts(test::random_cases(2'000'000))) {
-    ASSERT_EQ(money_text(amount), money_text_exact(amount)) << std::hexfloat << amount;
+    const std::string exact = money_text_exact(amount);
+    ASSERT_EQ(money_text(amount), exact) << std::hexfloat << amount;
+    ASSERT_EQ(column_text(column, amount), exact) << std::hexfloat << amount;
+  }
+}
+
+// A column reuses the text above the last group of three only while that
+// part is unchanged: runs that cross group boundaries, signs and magnitudes.
+TEST(MoneyText, ColumnAgreesWithExactPathAcrossGroupBoundaries) {
+  MoneyColumn column;
+  const double starts[] = {0, 990, 999'990, 999'999'990, -1'010, 1e16 - 50, 1.8e17 - 500};
+  const double steps[] = {0.01, 0.37, 1, 7, 1000.5};
+  for (const double start : starts) {
+    for (const double step : steps) {
+      double amount = start;
+      for (int i = 0; i < 3000; ++i) {
+        ASSERT_EQ(column_text(column, amount), money_text_exact(amount))
+            << std::hexfloat << amount;
+        amount += step;
+      }
+    }
+  }
+  for (const double amount : {1234.5, -1234.5, 5e20, 1234.5, 1e300, 2234.5, -inf, 2234.5}) {
+    ASSERT_EQ(column_text(column, amount), money_text_exact(amount)) << amount;
   }
 }
 

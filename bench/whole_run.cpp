@@ -1,0 +1,111 @@
+// Times whole runs of the program against `cat` of the same output, the peak
+// memory of a short and a long table, and the start-up to the first prompt.
+//
+//   sell_ladder_whole_run PROGRAM EMPTY_PROGRAM EMPTY_ICU_PROGRAM WORKDIR ROUNDS
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Measure {
+  double seconds;
+  long max_rss_kib;
+};
+
+// Runs argv with standard input from `in` and standard output to `out`.
+Measure run(const std::vector<std::string>& argv, const std::string& in, const std::string& out) {
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(open(in.c_str(), O_RDONLY), STDIN_FILENO);
+    dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDERR_FILENO);
+    std::vector<char*> args;
+    for (const auto& a : argv) {
+      args.push_back(const_cast<char*>(a.c_str()));
+    }
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  return {took.count(), usage.ru_maxrss};
+}
+
+void write_file(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 6) {
+    std::fprintf(stderr, "usage: %s PROGRAM EMPTY_PROGRAM EMPTY_ICU_PROGRAM WORKDIR ROUNDS\n",
+                 argv[0]);
+    return 2;
+  }
+  const std::string program = argv[1];
+  const std::string empty = argv[2];
+  const std::string empty_icu = argv[3];
+  const std::string dir = argv[4];
+  const int rounds = std::atoi(argv[5]);
+  const std::string long_answers = dir + "/answers-10m";
+  const std::string short_answers = dir + "/answers-11";
+  const std::string long_output = dir + "/output-10m";
+  write_file(long_answers, "x\n3.7\n0\n10000000\n1\n\n");
+  write_file(short_answers, "x\n3.7\n0\n10\n1\n\n");
+  run({program}, long_answers, long_output);  // the file that cat copies
+
+  double best_program = 1e9;
+  double best_cat = 1e9;
+  for (int i = 0; i < rounds; ++i) {
+    best_program = std::min(best_program, run({program}, long_answers, "/dev/null").seconds);
+    best_cat = std::min(best_cat, run({"cat", long_output}, "/dev/null", "/dev/null").seconds);
+  }
+  const double rows = 10'000'001;
+  std::printf("whole run, 10,000,001 rows to /dev/null: %.3f s (best of %d)\n", best_program,
+              rounds);
+  std::printf("cat of the same %.0f MB:                  %.3f s\n",
+              static_cast<double>(std::ifstream(long_output, std::ios::ate).tellg()) / 1e6,
+              best_cat);
+  std::printf("ratio to cat:                            %.2fx\n", best_program / best_cat);
+  std::printf("rows per second:                         %.1f million\n",
+              rows / best_program / 1e6);
+
+  const long short_rss = run({program}, short_answers, "/dev/null").max_rss_kib;
+  const long long_rss = run({program}, long_answers, "/dev/null").max_rss_kib;
+  std::printf("peak memory, 11 rows / 10,000,001 rows:  %ld KiB / %ld KiB (difference %ld KiB)\n",
+              short_rss, long_rss, long_rss - short_rss);
+
+  // Standard input at its end: the program writes the first prompt and stops.
+  double best_start = 1e9;
+  double best_empty = 1e9;
+  double best_empty_icu = 1e9;
+  for (int i = 0; i < 20 * rounds; ++i) {
+    best_start = std::min(best_start, run({program}, "/dev/null", "/dev/null").seconds);
+    best_empty = std::min(best_empty, run({empty}, "/dev/null", "/dev/null").seconds);
+    best_empty_icu = std::min(best_empty_icu, run({empty_icu}, "/dev/null", "/dev/null").seconds);
+  }
+  std::printf("start-up to the first prompt and exit:   %.2f ms\n", best_start * 1e3);
+  std::printf("  empty C++ program:                     %.2f ms (+%.2f ms)\n", best_empty * 1e3,
+              (best_start - best_empty) * 1e3);
+  std::printf("  empty C++ program linked to ICU:       %.2f ms (+%.2f ms)\n",
+              best_empty_icu * 1e3, (best_start - best_empty_icu) * 1e3);
+  std::remove(long_output.c_str());
+  return 0;
+}
