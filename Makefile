@@ -3,9 +3,13 @@
 
 BUILD_PACKAGES := cmake ninja-build g++ libicu-dev
 TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev
+FUZZ_PACKAGES := $(BUILD_PACKAGES) clang-14 libclang-rt-14-dev
 BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev valgrind
 
-.PHONY: run test build bench clean
+.PHONY: run test test-asan fuzz build bench clean
+
+FUZZ_SECONDS ?= 60
+export FUZZ_SECONDS
 
 run:
 	@tools/ensure-packages $(BUILD_PACKAGES)
@@ -23,6 +27,18 @@ test:
 	cmake --preset debug
 	cmake --build --preset debug
 	ctest --preset debug
+
+test-asan:
+	@tools/ensure-packages $(TEST_PACKAGES)
+	cmake --preset asan
+	cmake --build --preset asan
+	ctest --preset asan
+
+fuzz:
+	@tools/ensure-packages $(FUZZ_PACKAGES)
+	cmake --preset fuzz
+	cmake --build --preset fuzz
+	fuzz/run.sh build/fuzz
 
 bench:
 	@tools/ensure-packages $(BENCH_PACKAGES)

@@ -11,8 +11,8 @@ namespace sell_ladder {
 
 Output::Output(int fd) : fd_(fd), buffer_(std::make_unique_for_overwrite<char[]>(block_size)) {}
 
-Output::Output(std::string& memory)
-    : memory_(&memory), buffer_(std::make_unique_for_overwrite<char[]>(block_size)) {}
+Output::Output(std::string& memory, std::size_t limit)
+    : memory_(&memory), limit_(limit), buffer_(std::make_unique_for_overwrite<char[]>(block_size)) {}
 
 void Output::write(std::string_view text) {
   while (!text.empty()) {
@@ -37,6 +37,10 @@ void Output::drain() {
     return;
   }
   if (memory_ != nullptr) {
+    if (left > limit_ - std::min(limit_, memory_->size())) {
+      error_ = ENOSPC;
+      return;
+    }
     memory_->append(at, left);
     return;
   }

@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,8 +19,9 @@ class Output {
 
   // Writes to the open descriptor `fd` (not owned).
   explicit Output(int fd);
-  // Appends to `memory`, which must outlive the Output.
-  explicit Output(std::string& memory);
+  // Appends to `memory`, which must outlive the Output; past `limit` bytes
+  // the write fails as on a full disk (ENOSPC).
+  explicit Output(std::string& memory, std::size_t limit = SIZE_MAX);
 
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
@@ -56,6 +58,7 @@ class Output {
 
   int fd_ = -1;
   std::string* memory_ = nullptr;
+  std::size_t limit_ = SIZE_MAX;
   std::unique_ptr<char[]> buffer_;
   std::size_t used_ = 0;
   int error_ = 0;

@@ -1,0 +1,58 @@
+// The whole dialogue on arbitrary input, with output into memory (at most
+// 1 MiB, beyond which it fails like a full disk). Every run must end: with
+// the complete report and success, or with a one-line diagnostic free of
+// control characters and failure, having written only prompts if it failed
+// before all five answers were in.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "dialogue/dialogue.hpp"
+#include "program_output.hpp"
+
+namespace {
+
+void check(bool ok) {
+  if (!ok) {
+    std::abort();
+  }
+}
+
+bool ends_with(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using sell_ladder::Failure;
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  std::string output;
+  sell_ladder::LineReader in(input);
+  sell_ladder::Output out(output, std::size_t{1} << 20);
+  const auto failure = sell_ladder::run_dialogue(in, out);
+  out.flush();
+
+  const std::string banner = "\nDownload Free @ sell-ladder.example.org\n";
+  if (!failure) {
+    check(output.rfind(sell_ladder::test::prompts_up_to(5) + banner, 0) == 0);
+    check(ends_with(output, banner));
+    return 0;
+  }
+  const std::string text = sell_ladder::diagnostic(*failure);
+  check(text.rfind("sell-ladder: ", 0) == 0 && text.back() == '\n');
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    check(c >= 0x20 && c != 0x7F);
+  }
+  const bool before_report = failure->kind != Failure::Kind::write_failed &&
+                             failure->question != sell_ladder::Question::pause;
+  if (before_report) {
+    const auto asked = static_cast<std::size_t>(failure->question) + 1;
+    check(output == sell_ladder::test::prompts_up_to(asked));
+  }
+  return 0;
+}
