@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -81,10 +82,37 @@ TEST(Ladder, KeepsMemoryFlatAndRowsWhole) {
   EXPECT_EQ(count, 100'000U);
 }
 
+// Rows of three amounts of over 400 characters each, many blocks of them:
+// the row buffer and the block boundaries at their limits.
+TEST(Ladder, WritesRowsOfTheLongestAmountsWhole) {
+  constexpr double largest = std::numeric_limits<double>::max();
+  const double step = largest / 2048;
+  const std::string text = rows(largest, -largest, step, -1);
+  std::istringstream lines(text);
+  std::string line;
+  double price = -largest;
+  std::size_t count = 0;
+  while (std::getline(lines, line)) {
+    price += step;
+    const double gain = price - -largest;
+    ASSERT_EQ(line + "\n", row(money_text_exact(price).c_str(), money_text_exact(gain).c_str(),
+                               money_text_exact(-1 * gain).c_str()));
+    ++count;
+  }
+  EXPECT_GT(text.size(), 3 * Output::block_size);
+  EXPECT_GT(count, 4000U);
+}
+
 TEST(Ladder, StopsWhenTheOutputFails) {
   Output out(999);  // not open: the first block fails
   ShowMeTheMoney(1e15, 0, 1, 1, out);  // would be 10^15 rows
   EXPECT_TRUE(out.failed());
+
+  std::string text;
+  Output limited(text, 1'000'000);  // in memory, full after a million bytes
+  ShowMeTheMoney(1e15, 0, 1, 1, limited);
+  EXPECT_EQ(limited.error(), ENOSPC);
+  EXPECT_LE(text.size(), 1'000'000U);
 }
 
 // The loop of ShowMeTheMoney itself: whether it ends within `limit` rows,

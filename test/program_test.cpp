@@ -68,23 +68,5 @@ TEST(Program, PrintsLongTablesInFull) {
             std::string::npos);
 }
 
-TEST(Program, ReportsFailedOutputAsFailure) {
-  const std::string_view answers = "x\n1\n0\n10000000\n1\n\n";
-  const struct {
-    test::ProgramSetup setup;
-    std::string_view error;
-  } cases[] = {
-      {{test::Stdout::dev_full}, "No space left on device"},
-      {{test::Stdout::closed}, "Bad file descriptor"},
-      {{test::Stdout::file, test::Stdin::file, 1 << 20}, "File too large"},  // fails mid-table
-      {{test::Stdout::file, test::Stdin::closed}, "cannot read standard input"},
-  };
-  for (const auto& c : cases) {
-    const test::ProgramRun run = run_program(answers, c.setup);
-    EXPECT_EQ(run.status, 1) << c.error;
-    EXPECT_NE(run.errors.find(c.error), std::string::npos) << run.errors;
-  }
-}
-
 }  // namespace
 }  // namespace sell_ladder

@@ -24,9 +24,12 @@ struct ProgramRun {
   std::string errors;  // standard error
   int status = -1;     // exit status, or -1 when a signal ended it
   int signal = 0;
+  bool hung = false;   // killed at the deadline
 };
 
-enum class Stdout { file, dev_full, closed };
+// Where standard output goes: a file that is read back, /dev/full, nowhere
+// (closed), or a pipe whose reader leaves after `leave_after` bytes.
+enum class Stdout { file, dev_full, closed, pipe };
 enum class Stdin { file, closed };
 
 struct ProgramSetup {
@@ -35,6 +38,9 @@ struct ProgramSetup {
   // Limit on the size of files the program may write (RLIMIT_FSIZE), so that
   // standard output fails part-way; 0 for none.
   rlim_t file_size_limit = 0;
+  std::size_t leave_after = 100;
+  // A run still going after this long is killed and counts as a hang.
+  int deadline_seconds = 120;
 };
 
 inline std::string slurp(const std::string& path) {
@@ -71,13 +77,20 @@ inline ProgramRun run_program(std::string_view input, ProgramSetup setup = {}) {
   const TempFile in(input);
   const TempFile out;
   const TempFile err;
+  int pipe_fds[2] = {-1, -1};
+  if (setup.out == Stdout::pipe && pipe(pipe_fds) != 0) {
+    std::abort();
+  }
   const pid_t child = fork();
   if (child == 0) {
     // Open everything first, so that no file lands on a descriptor that is
     // about to be closed.
     const int in_fd = open(in.path.c_str(), O_RDONLY);
-    const int out_fd = open(setup.out == Stdout::dev_full ? "/dev/full" : out.path.c_str(),
-                            O_WRONLY | O_TRUNC);
+    const int out_fd =
+        setup.out == Stdout::pipe
+            ? pipe_fds[1]
+            : open(setup.out == Stdout::dev_full ? "/dev/full" : out.path.c_str(),
+                   O_WRONLY | O_TRUNC);
     const int err_fd = open(err.path.c_str(), O_WRONLY | O_TRUNC);
     if (in_fd < 0 || out_fd < 0 || err_fd < 0) {
       _exit(127);
@@ -91,6 +104,10 @@ inline ProgramRun run_program(std::string_view input, ProgramSetup setup = {}) {
     if (setup.out == Stdout::closed) {
       close(STDOUT_FILENO);
     }
+    if (setup.out == Stdout::pipe) {
+      close(pipe_fds[0]);
+      signal(SIGPIPE, SIG_DFL);  // as a shell would start it
+    }
     if (setup.file_size_limit != 0) {
       signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
       const rlimit limit{setup.file_size_limit, setup.file_size_limit};
@@ -99,10 +116,39 @@ inline ProgramRun run_program(std::string_view input, ProgramSetup setup = {}) {
     execl(SELL_LADDER_EXE, "sell-ladder", static_cast<char*>(nullptr));
     _exit(127);
   }
-  int wait_status = 0;
-  waitpid(child, &wait_status, 0);
   ProgramRun run;
-  run.output = slurp(out.path);
+  if (setup.out == Stdout::pipe) {
+    // Read what the reader wants, then leave, as `| head -c N` does.
+    close(pipe_fds[1]);
+    std::string got(setup.leave_after, '\0');
+    std::size_t have = 0;
+    while (have < got.size()) {
+      const ssize_t n = read(pipe_fds[0], got.data() + have, got.size() - have);
+      if (n <= 0) {
+        break;
+      }
+      have += static_cast<std::size_t>(n);
+    }
+    got.resize(have);
+    close(pipe_fds[0]);
+    run.output = got;
+  }
+  int wait_status = 0;
+  for (int waited_ms = 0;; ++waited_ms) {
+    if (waitpid(child, &wait_status, WNOHANG) == child) {
+      break;
+    }
+    if (waited_ms >= setup.deadline_seconds * 1000) {
+      kill(child, SIGKILL);
+      waitpid(child, &wait_status, 0);
+      run.hung = true;
+      break;
+    }
+    usleep(1000);
+  }
+  if (setup.out != Stdout::pipe) {
+    run.output = slurp(out.path);
+  }
   run.errors = slurp(err.path);
   if (WIFEXITED(wait_status)) {
     run.status = WEXITSTATUS(wait_status);
