@@ -84,8 +84,7 @@ int main(int argc, char** argv) {
               static_cast<double>(std::ifstream(long_output, std::ios::ate).tellg()) / 1e6,
               best_cat);
   std::printf("ratio to cat:                            %.2fx\n", best_program / best_cat);
-  std::printf("rows per second:                         %.1f million\n",
-              rows / best_program / 1e6);
+  std::printf("rows per second:                         %.1f million\n", rows / best_program / 1e6);
 
   const long short_rss = run({program}, short_answers, "/dev/null").max_rss_kib;
   const long long_rss = run({program}, long_answers, "/dev/null").max_rss_kib;
@@ -104,8 +103,8 @@ int main(int argc, char** argv) {
   std::printf("start-up to the first prompt and exit:   %.2f ms\n", best_start * 1e3);
   std::printf("  empty C++ program:                     %.2f ms (+%.2f ms)\n", best_empty * 1e3,
               (best_start - best_empty) * 1e3);
-  std::printf("  empty C++ program linked to ICU:       %.2f ms (+%.2f ms)\n",
-              best_empty_icu * 1e3, (best_start - best_empty_icu) * 1e3);
+  std::printf("  empty C++ program linked to ICU:       %.2f ms (+%.2f ms)\n", best_empty_icu * 1e3,
+              (best_start - best_empty_icu) * 1e3);
   std::remove(long_output.c_str());
   return 0;
 }

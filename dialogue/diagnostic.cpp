@@ -59,27 +59,22 @@ std::string number_problem(const Failure& failure) {
   const std::string at = "character " + std::to_string(failure.position);
   switch (failure.number_error) {
     case NumberError::none:
-    case NumberError::not_utf8:
-      break;
-    case NumberError::empty:
-      return "it is empty";
+    case NumberError::not_utf8: break;
+    case NumberError::empty: return "it is empty";
     case NumberError::bad_character:
       return quote(character_at(failure.answer, failure.position)) + " at " + at +
              " is not allowed there";
-    case NumberError::space_inside:
-      return "white space at " + at + " stands inside the number";
+    case NumberError::space_inside: return "white space at " + at + " stands inside the number";
     case NumberError::misplaced_underscore:
       return "the underscore at " + at + " does not stand between two digits";
-    case NumberError::missing_digit:
-      return "a digit is missing at " + at;
+    case NumberError::missing_digit: return "a digit is missing at " + at;
   }
   return "it breaks the number syntax";
 }
 
 std::string endless_problem(const EndlessCheck& check) {
   switch (check.reason) {
-    case Endless::no:
-      break;
+    case Endless::no: break;
     case Endless::step_not_positive:
       return "the price step is zero or less, so the price never rises above the "
              "projected high; give a positive step";
@@ -88,8 +83,7 @@ std::string endless_problem(const EndlessCheck& check) {
     case Endless::cost_minus_infinity:
       return "a finite step never lifts a cost of minus infinity; give a finite cost";
     case Endless::step_too_small:
-      return "the price step is too small to lift the price past $" +
-             money_text(check.stops_at) +
+      return "the price step is too small to lift the price past $" + money_text(check.stops_at) +
              ", which is not above the projected high; give a larger step or a lower high";
   }
   return "it would never end";

@@ -29,12 +29,9 @@ Failure write_failure(const Output& out) {
 // reading fails.
 std::optional<Failure> read_line(LineReader& in, Question question, std::string& line) {
   switch (in.read_line(line)) {
-    case LineReader::Status::line:
-      return std::nullopt;
-    case LineReader::Status::end:
-      return failure_of(Failure::Kind::input_ended, question);
-    case LineReader::Status::error:
-      break;
+    case LineReader::Status::line: return std::nullopt;
+    case LineReader::Status::end: return failure_of(Failure::Kind::input_ended, question);
+    case LineReader::Status::error: break;
   }
   Failure failure = failure_of(Failure::Kind::read_failed, question);
   failure.error_number = in.error();
@@ -42,8 +39,8 @@ std::optional<Failure> read_line(LineReader& in, Question question, std::string&
 }
 
 // Writes and flushes the prompt, then reads the answer, which must be UTF-8.
-std::optional<Failure> ask(LineReader& in, Output& out, Question question,
-                           std::string_view prompt, std::string& answer) {
+std::optional<Failure> ask(LineReader& in, Output& out, Question question, std::string_view prompt,
+                           std::string& answer) {
   out.write(prompt);
   if (!out.flush()) {
     return write_failure(out);
@@ -62,8 +59,7 @@ std::optional<Failure> ask(LineReader& in, Output& out, Question question,
 
 // Asks a question whose answer is a number, and reads it at once.
 std::optional<Failure> ask_number(LineReader& in, Output& out, Question question,
-                                  std::string_view prompt, std::string& answer,
-                                  double& number) {
+                                  std::string_view prompt, std::string& answer, double& number) {
   if (auto failure = ask(in, out, question, prompt, answer)) {
     return failure;
   }
@@ -95,23 +91,22 @@ std::optional<Failure> run_dialogue(LineReader& in, Output& out) {
   if (auto failure = ask(in, out, Question::ticker, "What Is The Stocks Ticker? ", ticker)) {
     return failure;
   }
-  if (auto failure = ask_number(in, out, Question::shares, "How Many Shares Do You Own? ",
-                                shares, sharesfloat)) {
+  if (auto failure = ask_number(in, out, Question::shares, "How Many Shares Do You Own? ", shares,
+                                sharesfloat)) {
+    return failure;
+  }
+  if (auto failure = ask_number(in, out, Question::cost, "Cost Per Share? ", cost, costfloat)) {
     return failure;
   }
   if (auto failure =
-          ask_number(in, out, Question::cost, "Cost Per Share? ", cost, costfloat)) {
-    return failure;
-  }
-  if (auto failure = ask_number(in, out, Question::high,
-                                "Projected Stock Price High Of (eg.$'s 10, 20, 30...)? ",
-                                stop, stopfloat)) {
+          ask_number(in, out, Question::high,
+                     "Projected Stock Price High Of (eg.$'s 10, 20, 30...)? ", stop, stopfloat)) {
     return failure;
   }
   const std::string stopfloatstr = money_text(stopfloat);
-  if (auto failure = ask_number(in, out, Question::step,
-                                "Profit Incremented By How Much (eg.$'s .10, 1, 5)? ",
-                                increment, incrementfloat)) {
+  if (auto failure =
+          ask_number(in, out, Question::step, "Profit Incremented By How Much (eg.$'s .10, 1, 5)? ",
+                     increment, incrementfloat)) {
     return failure;
   }
   const std::string incrementfloatstr = money_text(incrementfloat);

@@ -54,10 +54,9 @@ std::optional<std::string> map_to_ascii(std::string_view answer) {
 
 // True if `text` is `word` in any mix of upper and lower case.
 bool equals_word(std::string_view text, std::string_view word) noexcept {
-  return std::equal(text.begin(), text.end(), word.begin(), word.end(),
-                    [](char a, char b) {
-                      return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-                    });
+  return std::equal(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) {
+    return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+  });
 }
 
 // The grammar over the mapped, trimmed text, gathering the digits, the point
@@ -75,8 +74,7 @@ class Scanner {
         clean_.push_back(c);
         ++count;
         ++at_;
-      } else if (c == '_' && count > 0 && at_ + 1 < text_.size() &&
-                 is_digit(text_[at_ + 1])) {
+      } else if (c == '_' && count > 0 && at_ + 1 < text_.size() && is_digit(text_[at_ + 1])) {
         ++at_;
       } else {
         break;
@@ -198,8 +196,7 @@ NumberRead read_number(std::string_view answer) {
 
   const std::string& clean = scan.clean();
   double magnitude = 0;
-  const auto converted =
-      std::from_chars(clean.data(), clean.data() + clean.size(), magnitude);
+  const auto converted = std::from_chars(clean.data(), clean.data() + clean.size(), magnitude);
   assert(converted.ptr == clean.data() + clean.size());
   if (converted.ec == std::errc::result_out_of_range) {
     // Out of range is either past the largest double or below the smallest
@@ -208,8 +205,7 @@ NumberRead read_number(std::string_view answer) {
     const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
     const std::size_t lead = mantissa.find_first_not_of("0.");
     assert(lead != std::string_view::npos);
-    const auto lead_exponent = static_cast<std::int64_t>(point) -
-                               static_cast<std::int64_t>(lead) -
+    const auto lead_exponent = static_cast<std::int64_t>(point) - static_cast<std::int64_t>(lead) -
                                (lead < point ? 1 : 0) + exponent;
     magnitude = lead_exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
   }

@@ -5,9 +5,8 @@
 
 namespace sell_ladder {
 
-std::string summary_line(std::string_view ticker, std::string_view shares,
-                         std::string_view cost, std::string_view valuecost,
-                         std::string_view stopfloatstr,
+std::string summary_line(std::string_view ticker, std::string_view shares, std::string_view cost,
+                         std::string_view valuecost, std::string_view stopfloatstr,
                          std::string_view incrementfloatstr) {
   std::string line = "\nTicker: ";
   line += upper_case(ticker);

@@ -31,9 +31,9 @@ void append_upper(const UCaseMap* map, std::string_view piece, std::string& out)
   for (;;) {
     out.resize(start + capacity);
     UErrorCode status = U_ZERO_ERROR;
-    const int32_t length = ucasemap_utf8ToUpper(
-        map, out.data() + start, static_cast<int32_t>(capacity), piece.data(),
-        static_cast<int32_t>(piece.size()), &status);
+    const int32_t length =
+        ucasemap_utf8ToUpper(map, out.data() + start, static_cast<int32_t>(capacity), piece.data(),
+                             static_cast<int32_t>(piece.size()), &status);
     if (status == U_BUFFER_OVERFLOW_ERROR) {
       capacity = static_cast<std::size_t>(length);
       continue;
@@ -60,8 +60,7 @@ std::string upper_case(std::string_view text) {
   while (!text.empty()) {
     std::size_t size = std::min(text.size(), piece_size);
     // Back up to the start of a character.
-    while (size < text.size() &&
-           (static_cast<unsigned char>(text[size]) & 0xC0U) == 0x80) {
+    while (size < text.size() && (static_cast<unsigned char>(text[size]) & 0xC0U) == 0x80) {
       --size;
     }
     append_upper(map.get(), text.substr(0, size), out);

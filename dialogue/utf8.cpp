@@ -6,9 +6,7 @@ namespace sell_ladder {
 
 CodePoint decode_utf8(std::string_view text) noexcept {
   assert(!text.empty());
-  const auto byte = [&](std::size_t i) {
-    return static_cast<unsigned char>(text[i]);
-  };
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   const unsigned lead = byte(0);
   if (lead < 0x80) {
     return {lead, 1};

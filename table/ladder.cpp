@@ -14,8 +14,8 @@ constexpr std::string_view gain_text = "(+$";
 constexpr std::string_view take_text = ")\t\tTake: $";
 
 // The longest row: the fixed texts, three amounts and the line feed.
-constexpr std::size_t row_max_size = sell_text.size() + gain_text.size() +
-                                     take_text.size() + 3 * money_text_max_size + 1;
+constexpr std::size_t row_max_size =
+    sell_text.size() + gain_text.size() + take_text.size() + 3 * money_text_max_size + 1;
 
 // Copies a fixed text and returns the end of the copy.
 char* put(char* out, std::string_view text) noexcept {
@@ -25,8 +25,8 @@ char* put(char* out, std::string_view text) noexcept {
 
 }  // namespace
 
-void ShowMeTheMoney(double rangecalc, double profitfromcost, double increment,
-                    double shares, Output& out) {
+void ShowMeTheMoney(double rangecalc, double profitfromcost, double increment, double shares,
+                    Output& out) {
   const double staticcost = profitfromcost;
   MoneyColumn prices;
   MoneyColumn gains;
@@ -69,8 +69,7 @@ void ShowMeTheMoney(double rangecalc, double profitfromcost, double increment,
 // positive prices always move. So after three simulated steps either the
 // verdict is known or p still moves and is below P, and it rises until it
 // stops at exactly P: the table never ends if and only if h >= P.
-EndlessCheck check_endless(double rangecalc, double profitfromcost,
-                           double increment) {
+EndlessCheck check_endless(double rangecalc, double profitfromcost, double increment) {
   const double high = rangecalc;
   const double step = increment;
   const auto endless = [&](double stops_at) {
@@ -114,9 +113,7 @@ EndlessCheck check_endless(double rangecalc, double profitfromcost,
     return {};
   }
   int exponent = 0;
-  const double ulp = std::frexp(twice, &exponent) == 0.5
-                         ? twice
-                         : std::ldexp(1.0, exponent);
+  const double ulp = std::frexp(twice, &exponent) == 0.5 ? twice : std::ldexp(1.0, exponent);
   const double stop = std::ldexp(ulp, 52);
   if (high >= stop) {
     return endless(stop);

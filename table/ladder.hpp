@@ -11,8 +11,8 @@ namespace sell_ladder {
 // with every amount as money text. Stops early if `out` fails.
 //   (12, 10, 1, 100) -> rows at 11.00, 12.00 and 13.00
 //   (9, 10, 1, 100) -> no rows
-void ShowMeTheMoney(double rangecalc, double profitfromcost, double increment,
-                    double shares, Output& out = standard_output());
+void ShowMeTheMoney(double rangecalc, double profitfromcost, double increment, double shares,
+                    Output& out = standard_output());
 
 // Why a ladder would never end, if it would not.
 enum class Endless {
@@ -32,7 +32,6 @@ struct EndlessCheck {
 // these amounts would write rows forever, and why.
 //   (12, 10, 1) -> no      (10, 10, 0) -> step_not_positive
 //   (1e300, 0, 1) -> step_too_small, stops_at 2^53     (1e7, 0, 1) -> no
-EndlessCheck check_endless(double rangecalc, double profitfromcost,
-                           double increment);
+EndlessCheck check_endless(double rangecalc, double profitfromcost, double increment);
 
 }  // namespace sell_ladder

@@ -45,8 +45,8 @@ char* write_money_text_exact(char* out, double amount) noexcept {
   }
   // std::to_chars with a precision is exact and rounds ties to even.
   std::array<char, money_whole_digits_max + 3> plain{};
-  const auto converted = std::to_chars(plain.data(), plain.data() + plain.size(),
-                                       std::fabs(amount), std::chars_format::fixed, 2);
+  const auto converted = std::to_chars(plain.data(), plain.data() + plain.size(), std::fabs(amount),
+                                       std::chars_format::fixed, 2);
   assert(converted.ec == std::errc{});
   return put_grouped(
       out, std::string_view(plain.data(), static_cast<std::size_t>(converted.ptr - plain.data())));

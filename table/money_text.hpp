@@ -204,8 +204,8 @@ inline char* MoneyColumn::write(char* out, double amount) noexcept {
   const std::uint64_t thousands = whole / 1000;
   if (thousands != thousands_) {
     thousands_ = thousands;
-    size_ = static_cast<std::size_t>(money_detail::put_whole(text_.data(), thousands) -
-                                     text_.data());
+    size_ =
+        static_cast<std::size_t>(money_detail::put_whole(text_.data(), thousands) - text_.data());
   }
   // All 32 bytes go: a fixed-size copy is cheaper, and `out` has the room.
   std::memcpy(out, text_.data(), text_.size());

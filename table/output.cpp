@@ -12,7 +12,9 @@ namespace sell_ladder {
 Output::Output(int fd) : fd_(fd), buffer_(std::make_unique_for_overwrite<char[]>(block_size)) {}
 
 Output::Output(std::string& memory, std::size_t limit)
-    : memory_(&memory), limit_(limit), buffer_(std::make_unique_for_overwrite<char[]>(block_size)) {}
+    : memory_(&memory),
+      limit_(limit),
+      buffer_(std::make_unique_for_overwrite<char[]>(block_size)) {}
 
 void Output::write(std::string_view text) {
   while (!text.empty()) {

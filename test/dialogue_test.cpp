@@ -94,7 +94,9 @@ TEST(Dialogue, EndsAtTheFirstFailureWithOnlyThePromptsSoFar) {
       {"abc\n100\n$10\n", prompts_up_to(3), Kind::not_a_number, Question::cost},
       {"abc\n100\n10\ntwelve\n", prompts_up_to(4), Kind::not_a_number, Question::high},
       {"abc\n100\n10\n12\n1 0\n", prompts_up_to(5), Kind::not_a_number, Question::step},
-      {"abc\n100\n1\0" "0\n"sv, prompts_up_to(3), Kind::not_a_number, Question::cost},
+      {"abc\n100\n1\0"
+       "0\n"sv,
+       prompts_up_to(3), Kind::not_a_number, Question::cost},
       {"abc\n100\n10\n12\n\xc0\x80\n", prompts_up_to(5), Kind::not_utf8, Question::step},
       {"abc\n100\n10\n12\n0\n", prompts_up_to(5), Kind::endless, Question::step},
       {"abc\n100\n0\n1e300\n1\n", prompts_up_to(5), Kind::endless, Question::step},
@@ -121,31 +123,45 @@ TEST(Diagnostic, SaysWhichAnswerWhatIsWrongAndWhatWouldDo) {
       {"abc\n100\n", "sell-ladder: the input ended where the cost per share was expected\n"},
       {"abc\n100\n10\n12\n1\n",
        "sell-ladder: the input ended where the closing line (Enter) was expected\n"},
-      {"abc\n1,000\n", "sell-ladder: the number of shares \"1,000\" is not a number: \",\" at "
-                       "character 2 is not allowed there" + forms},
+      {"abc\n1,000\n",
+       "sell-ladder: the number of shares \"1,000\" is not a number: \",\" at "
+       "character 2 is not allowed there" +
+           forms},
       {"abc\n\n", "sell-ladder: the number of shares \"\" is not a number: it is empty" + forms},
-      {"abc\n1\n1__0\n", "sell-ladder: the cost per share \"1__0\" is not a number: the "
-                         "underscore at character 2 does not stand between two digits" + forms},
-      {"abc\n1\n1\n1 2\n", "sell-ladder: the projected high \"1 2\" is not a number: white space "
-                           "at character 2 stands inside the number" + forms},
-      {"abc\n1\n1\n1\n1e\n", "sell-ladder: the price step \"1e\" is not a number: a digit is "
-                             "missing at character 3" + forms},
+      {"abc\n1\n1__0\n",
+       "sell-ladder: the cost per share \"1__0\" is not a number: the "
+       "underscore at character 2 does not stand between two digits" +
+           forms},
+      {"abc\n1\n1\n1 2\n",
+       "sell-ladder: the projected high \"1 2\" is not a number: white space "
+       "at character 2 stands inside the number" +
+           forms},
+      {"abc\n1\n1\n1\n1e\n",
+       "sell-ladder: the price step \"1e\" is not a number: a digit is "
+       "missing at character 3" +
+           forms},
       {"abc\n1\n\x1b]0;pwned\a\n",
        "sell-ladder: the cost per share \"\\x1B]0;pwned\\x07\" is not a number: \"\\x1B\" at "
-       "character 1 is not allowed there" + forms},
-      {"a\x80" "b\n", "sell-ladder: the ticker \"a\\x80b\" is not UTF-8 text: byte 2 does not "
-                      "begin a valid character\n"},
-      {"abc\n1\n10\n12\n-1\n", "sell-ladder: the table would never end: the price step is zero "
-                               "or less, so the price never rises above the projected high; give "
-                               "a positive step\n"},
+       "character 1 is not allowed there" +
+           forms},
+      {"a\x80"
+       "b\n",
+       "sell-ladder: the ticker \"a\\x80b\" is not UTF-8 text: byte 2 does not "
+       "begin a valid character\n"},
+      {"abc\n1\n10\n12\n-1\n",
+       "sell-ladder: the table would never end: the price step is zero "
+       "or less, so the price never rises above the projected high; give "
+       "a positive step\n"},
       {"abc\n1\n0\n1e300\n1\n",
        "sell-ladder: the table would never end: the price step is too small to lift the price "
        "past $9,007,199,254,740,992.00, which is not above the projected high; give a larger step "
        "or a lower high\n"},
-      {"abc\n1\n0\nInfinity\n1\n", "sell-ladder: the table would never end: no price can rise "
-                                   "above a projected high of infinity; give a finite high\n"},
-      {"abc\n1\n-inf\n0\n1\n", "sell-ladder: the table would never end: a finite step never "
-                               "lifts a cost of minus infinity; give a finite cost\n"},
+      {"abc\n1\n0\nInfinity\n1\n",
+       "sell-ladder: the table would never end: no price can rise "
+       "above a projected high of infinity; give a finite high\n"},
+      {"abc\n1\n-inf\n0\n1\n",
+       "sell-ladder: the table would never end: a finite step never "
+       "lifts a cost of minus infinity; give a finite cost\n"},
   };
   for (const auto& c : cases) {
     const RunResult result = run(c.input);

@@ -85,11 +85,13 @@ inline std::string exact_money(double amount) {
     std::string rest = digits.substr(digits.size() - k) + "00";
     fraction = rest.substr(0, 2);
     const std::string tail = rest.substr(2);
-    const std::size_t nonzero_after_five = tail.empty() ? std::string::npos
-                                                        : tail.find_first_not_of('0', 1);
+    const std::size_t nonzero_after_five =
+        tail.empty() ? std::string::npos : tail.find_first_not_of('0', 1);
     const bool above_half =
-        !tail.empty() && (tail[0] > '5' || (tail[0] == '5' && nonzero_after_five != std::string::npos));
-    const bool exactly_half = !tail.empty() && tail[0] == '5' && nonzero_after_five == std::string::npos;
+        !tail.empty() &&
+        (tail[0] > '5' || (tail[0] == '5' && nonzero_after_five != std::string::npos));
+    const bool exactly_half =
+        !tail.empty() && tail[0] == '5' && nonzero_after_five == std::string::npos;
     const bool odd = (fraction[1] - '0') % 2 == 1;
     if (above_half || (exactly_half && odd)) {
       std::string number = whole + fraction;

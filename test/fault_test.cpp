@@ -45,7 +45,9 @@ TEST(Faults, FailingStreamsEndInFailure) {
       {long_table, {Stdout::closed}, "cannot write to standard output: Bad file descriptor"},
       {short_table, {Stdout::file, Stdin::closed}, "cannot read standard input: Bad file"},
       // Room for the prompts, not for the table: the write fails mid-table.
-      {long_table, {Stdout::file, Stdin::file, 1 << 20}, "cannot write to standard output: File too large"},
+      {long_table,
+       {Stdout::file, Stdin::file, 1 << 20},
+       "cannot write to standard output: File too large"},
   };
   for (const auto& c : cases) {
     expect_failure(run_program(c.input, c.setup), c.cause);
@@ -116,8 +118,9 @@ TEST(Faults, NulAndEscapeBytesAreHandledAsText) {
 // a diagnostic.
 TEST(Faults, RandomInputsAlwaysEndWithTheRightStatus) {
   const std::string_view pieces[] = {
-      "1", "0", "-1", "10", "12", "1e3", "nan", "inf", "-inf", "0.5", "1_0", "", " ", "$1",
-      "\u0661\u0662", "1,0", "\xff", "\r", "\r\n", "\n", "abc", ".", "e", "\0"sv, "\x1b[0m",
+      "1",    "0",   "-1",  "10", "12", "1e3",          "nan",     "inf",  "-inf",
+      "0.5",  "1_0", "",    " ",  "$1", "\u0661\u0662", "1,0",     "\xff", "\r",
+      "\r\n", "\n",  "abc", ".",  "e",  "\0"sv,         "\x1b[0m",
   };
   std::mt19937 random(99);
   for (int i = 0; i < 300; ++i) {

@@ -51,10 +51,10 @@ TEST(Ladder, AccumulatesThePriceRowByRow) {
       {11, 10, 0.5, -2,
        row("10.50", "0.50", "-1.00") + row("11.00", "1.00", "-2.00") +
            row("11.50", "1.50", "-3.00")},
-      {12, 10, 1, nan, row("11.00", "1.00", "nan") + row("12.00", "2.00", "nan") +
-                           row("13.00", "3.00", "nan")},
-      {12, 10, 1, inf, row("11.00", "1.00", "inf") + row("12.00", "2.00", "inf") +
-                           row("13.00", "3.00", "inf")},
+      {12, 10, 1, nan,
+       row("11.00", "1.00", "nan") + row("12.00", "2.00", "nan") + row("13.00", "3.00", "nan")},
+      {12, 10, 1, inf,
+       row("11.00", "1.00", "inf") + row("12.00", "2.00", "inf") + row("13.00", "3.00", "inf")},
       {12, 10, inf, 1, row("inf", "inf", "inf")},
       {5, -inf, inf, 1, row("nan", "nan", "nan")},
       {1e308, 1.7e308, 1e308, 1, ""},
@@ -104,7 +104,7 @@ TEST(Ladder, WritesRowsOfTheLongestAmountsWhole) {
 }
 
 TEST(Ladder, StopsWhenTheOutputFails) {
-  Output out(999);  // not open: the first block fails
+  Output out(999);                     // not open: the first block fails
   ShowMeTheMoney(1e15, 0, 1, 1, out);  // would be 10^15 rows
   EXPECT_TRUE(out.failed());
 
@@ -190,9 +190,8 @@ TEST(EndlessCheck, AgreesWithTheLoopNearBinadeEdges) {
   edges.push_back(std::numeric_limits<double>::denorm_min() * 12345);
   std::size_t decided = 0;
   for (const double edge : edges) {
-    const double spacing =
-        std::max(std::nextafter(std::fabs(edge), inf) - std::fabs(edge),
-                 std::numeric_limits<double>::denorm_min());
+    const double spacing = std::max(std::nextafter(std::fabs(edge), inf) - std::fabs(edge),
+                                    std::numeric_limits<double>::denorm_min());
     for (const double fraction : {4.0, 2.0, 1.5, 1.0, 0.75, 0.5, 0.375, 0.25, 0.125}) {
       const double step = spacing * fraction;
       if (step == 0) {

@@ -164,8 +164,7 @@ TEST(MoneyText, ColumnAgreesWithExactPathAcrossGroupBoundaries) {
     for (const double step : steps) {
       double amount = start;
       for (int i = 0; i < 3000; ++i) {
-        ASSERT_EQ(column_text(column, amount), money_text_exact(amount))
-            << std::hexfloat << amount;
+        ASSERT_EQ(column_text(column, amount), money_text_exact(amount)) << std::hexfloat << amount;
         amount += step;
       }
     }

@@ -28,21 +28,20 @@ inline const std::string example_summary =
     "Incrementing: $1.00";
 
 // Everything the answers abc, 100, 10, 12 and 1 bring to standard output.
-inline const std::string example_output =
-    prompts_up_to(5) +
-    "\n"
-    "Download Free @ sell-ladder.example.org\n"
-    "\n" +
-    example_summary +
-    "\n"
-    "\n"
-    "\tSell @ $11.00(+$1.00)\t\tTake: $100.00\n"
-    "\tSell @ $12.00(+$2.00)\t\tTake: $200.00\n"
-    "\tSell @ $13.00(+$3.00)\t\tTake: $300.00\n"
-    "\n" +
-    example_summary +
-    "\n"
-    "\n"
-    "Download Free @ sell-ladder.example.org\n";
+inline const std::string example_output = prompts_up_to(5) +
+                                          "\n"
+                                          "Download Free @ sell-ladder.example.org\n"
+                                          "\n" +
+                                          example_summary +
+                                          "\n"
+                                          "\n"
+                                          "\tSell @ $11.00(+$1.00)\t\tTake: $100.00\n"
+                                          "\tSell @ $12.00(+$2.00)\t\tTake: $200.00\n"
+                                          "\tSell @ $13.00(+$3.00)\t\tTake: $300.00\n"
+                                          "\n" +
+                                          example_summary +
+                                          "\n"
+                                          "\n"
+                                          "Download Free @ sell-ladder.example.org\n";
 
 }  // namespace sell_ladder::test

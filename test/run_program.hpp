@@ -24,7 +24,7 @@ struct ProgramRun {
   std::string errors;  // standard error
   int status = -1;     // exit status, or -1 when a signal ended it
   int signal = 0;
-  bool hung = false;   // killed at the deadline
+  bool hung = false;  // killed at the deadline
 };
 
 // Where standard output goes: a file that is read back, /dev/full, nowhere
@@ -86,11 +86,10 @@ inline ProgramRun run_program(std::string_view input, ProgramSetup setup = {}) {
     // Open everything first, so that no file lands on a descriptor that is
     // about to be closed.
     const int in_fd = open(in.path.c_str(), O_RDONLY);
-    const int out_fd =
-        setup.out == Stdout::pipe
-            ? pipe_fds[1]
-            : open(setup.out == Stdout::dev_full ? "/dev/full" : out.path.c_str(),
-                   O_WRONLY | O_TRUNC);
+    const int out_fd = setup.out == Stdout::pipe
+                           ? pipe_fds[1]
+                           : open(setup.out == Stdout::dev_full ? "/dev/full" : out.path.c_str(),
+                                  O_WRONLY | O_TRUNC);
     const int err_fd = open(err.path.c_str(), O_WRONLY | O_TRUNC);
     if (in_fd < 0 || out_fd < 0 || err_fd < 0) {
       _exit(127);

@@ -26,21 +26,23 @@ TEST(Utf8, FindsTheFirstMalformedSequence) {
       {"", std::nullopt},
       {"abc", std::nullopt},
       {"a\0b"sv, std::nullopt},
-      {"stra\xc3\x9f" "e", std::nullopt},
+      {"stra\xc3\x9f"
+       "e",
+       std::nullopt},
       {"\xf4\x8f\xbf\xbf", std::nullopt},  // U+10FFFF
       {"\xef\xbf\xbf", std::nullopt},      // U+FFFF
       {"a\xff", 1},
-      {"\x80", 0},                          // stray continuation byte
-      {"ab\xc3", 2},                        // cut two-byte sequence
-      {"\xe2\x82", 0},                      // cut three-byte sequence
-      {"\xc3\x28", 0},                      // continuation missing
-      {"\xc0\x80", 0},                      // overlong NUL
-      {"\xc1\xbf", 0},                      // overlong
-      {"\xe0\x80\xaf", 0},                  // overlong
-      {"\xf0\x80\x80\xaf", 0},              // overlong
-      {"\xed\xa0\x80", 0},                  // encoded surrogate U+D800
-      {"\xed\xbf\xbf", 0},                  // encoded surrogate U+DFFF
-      {"\xf4\x90\x80\x80", 0},              // U+110000
+      {"\x80", 0},              // stray continuation byte
+      {"ab\xc3", 2},            // cut two-byte sequence
+      {"\xe2\x82", 0},          // cut three-byte sequence
+      {"\xc3\x28", 0},          // continuation missing
+      {"\xc0\x80", 0},          // overlong NUL
+      {"\xc1\xbf", 0},          // overlong
+      {"\xe0\x80\xaf", 0},      // overlong
+      {"\xf0\x80\x80\xaf", 0},  // overlong
+      {"\xed\xa0\x80", 0},      // encoded surrogate U+D800
+      {"\xed\xbf\xbf", 0},      // encoded surrogate U+DFFF
+      {"\xf4\x90\x80\x80", 0},  // U+110000
       {"\xf5\x80\x80\x80", 0},
       {"ok\xe2\x82\xac\xfe", 5},
   };
@@ -59,8 +61,8 @@ TEST(UpperCase, AppliesTheFullRootLocaleMapping) {
       {"ABC", "ABC"},
       {"straße", "STRASSE"},
       {"ǆ1-", "Ǆ1-"},
-      {"ﬁx", "FIX"},         // ligature becomes two letters
-      {"ŉ", "ʼN"},           // one character, two in upper case
+      {"ﬁx", "FIX"},             // ligature becomes two letters
+      {"ŉ", "ʼN"},               // one character, two in upper case
       {"istanbul", "ISTANBUL"},  // no Turkish dotted I outside Turkish
       {"αβγ ω", "ΑΒΓ Ω"},
       {"a\0b"sv, "A\0B"sv},  // NUL is an ordinary character
@@ -103,12 +105,13 @@ TEST(Quote, EscapesWhatCouldDriveTheTerminal) {
       {"\t\r\n", R"("\t\r\n")"},
       {"\0"sv, R"("\x00")"},
       {"\x7f", R"("\x7F")"},
-      {"\xc2\x9b", R"("\u009B")"},  // C1 control sequence introducer
+      {"\xc2\x9b", R"("\u009B")"},      // C1 control sequence introducer
       {"\xe2\x80\xae", R"("\u202E")"},  // right-to-left override
       {"\xff", R"("\xFF")"},
       {"say \"hi\" \\", R"("say \"hi\" \\")"},
       {"١٠٠", R"("١٠٠")"},
-      {"12345678901234567890123456789012345678901", R"("1234567890123456789012345678901234567890...")"},
+      {"12345678901234567890123456789012345678901",
+       R"("1234567890123456789012345678901234567890...")"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(quote(c.answer), c.quoted);
