@@ -4,9 +4,10 @@
 BUILD_PACKAGES := cmake ninja-build g++ libicu-dev
 TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev
 FUZZ_PACKAGES := $(BUILD_PACKAGES) clang-14 libclang-rt-14-dev
+LINT_PACKAGES := $(TEST_PACKAGES) libbenchmark-dev clang-format-14 clang-tidy-14
 BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev valgrind
 
-.PHONY: run test test-asan fuzz build bench clean
+.PHONY: run test test-asan fuzz lint build bench clean
 
 FUZZ_SECONDS ?= 60
 export FUZZ_SECONDS
@@ -39,6 +40,10 @@ fuzz:
 	cmake --preset fuzz
 	cmake --build --preset fuzz
 	fuzz/run.sh build/fuzz
+
+lint:
+	@tools/ensure-packages $(LINT_PACKAGES)
+	tools/lint
 
 bench:
 	@tools/ensure-packages $(BENCH_PACKAGES)

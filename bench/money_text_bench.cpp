@@ -20,7 +20,7 @@ template <typename Writer>
 void ladder(benchmark::State& state, double step, Writer write) {
   std::array<char, money_text_max_size> out{};
   double price = 0;
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
     price += step;
     benchmark::DoNotOptimize(write(out.data(), price));
     benchmark::ClobberMemory();
@@ -32,7 +32,7 @@ void ladder(benchmark::State& state, double step, Writer write) {
 void amounts(benchmark::State& state, const std::vector<double>& values) {
   std::array<char, money_text_max_size> out{};
   std::size_t i = 0;
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
     benchmark::DoNotOptimize(sell_ladder::write_money_text(out.data(), values[i]));
     benchmark::ClobberMemory();
     i = (i + 1) & (values.size() - 1);

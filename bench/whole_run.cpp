@@ -33,6 +33,7 @@ Measure run(const std::vector<std::string>& argv, const std::string& in, const s
     const int null = open("/dev/null", O_WRONLY);
     dup2(null, STDERR_FILENO);
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (const auto& a : argv) {
       args.push_back(const_cast<char*>(a.c_str()));
     }

@@ -3,6 +3,8 @@
 // regular expression of the allowed form, then strtod on that text with the
 // underscores removed.
 
+#include <algorithm>
+#include <bit>
 #include <clocale>
 #include <cmath>
 #include <cstddef>
@@ -55,8 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::setlocale(LC_NUMERIC, "C");
   const double expected = std::strtod(plain.c_str(), nullptr);
-  if (std::isnan(expected) ? !std::isnan(read.value)
-                           : std::memcmp(&expected, &read.value, sizeof expected) != 0) {
+  if (std::isnan(expected)
+          ? !std::isnan(read.value)
+          : std::bit_cast<std::uint64_t>(expected) != std::bit_cast<std::uint64_t>(read.value)) {
     std::abort();
   }
   return 0;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 #include "table/money_text.hpp"
@@ -76,10 +77,10 @@ EndlessCheck check_endless(double rangecalc, double profitfromcost, double incre
     if (step <= 0) {
       return EndlessCheck{Endless::step_not_positive, stops_at};
     }
-    if (profitfromcost == -INFINITY) {
+    if (profitfromcost == -std::numeric_limits<double>::infinity()) {
       return EndlessCheck{Endless::cost_minus_infinity, stops_at};
     }
-    if (high == INFINITY) {
+    if (high == std::numeric_limits<double>::infinity()) {
       return EndlessCheck{Endless::high_infinite, stops_at};
     }
     return EndlessCheck{Endless::step_too_small, stops_at};
@@ -103,7 +104,7 @@ EndlessCheck check_endless(double rangecalc, double profitfromcost, double incre
     return {};
   }
   // Now the cost and the price are finite and the step is not nan.
-  if (step <= 0 || high == INFINITY) {
+  if (step <= 0 || high == std::numeric_limits<double>::infinity()) {
     return endless(price);
   }
   // P = 2^52 times the smallest power of two at or above 2s; past the

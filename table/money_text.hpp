@@ -121,8 +121,8 @@ inline char* put_whole(char* out, std::uint64_t whole) noexcept {
   } else {
     *out++ = static_cast<char>('0' + whole);
   }
-  while (count > 0) {
-    std::memcpy(out, &comma_groups[4 * groups[--count]], 4);
+  for (std::size_t i = count; i > 0; --i) {
+    std::memcpy(out, &comma_groups[std::size_t{4} * groups[i - 1]], 4);
     out += 4;
   }
   return out;
