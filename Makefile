@@ -2,12 +2,13 @@
 # missing build dependency first (as root; otherwise they say what to install).
 
 BUILD_PACKAGES := cmake ninja-build g++ libicu-dev
-TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev
+TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev tmux man-db
 FUZZ_PACKAGES := $(BUILD_PACKAGES) clang-14 libclang-rt-14-dev
 LINT_PACKAGES := $(TEST_PACKAGES) libbenchmark-dev clang-format-14 clang-tidy-14
+PACKAGE_PACKAGES := $(BUILD_PACKAGES) dpkg-dev file man-db
 BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev valgrind
 
-.PHONY: run test test-asan fuzz lint build bench clean
+.PHONY: run test test-asan fuzz lint package build bench clean
 
 FUZZ_SECONDS ?= 60
 export FUZZ_SECONDS
@@ -44,6 +45,13 @@ fuzz:
 lint:
 	@tools/ensure-packages $(LINT_PACKAGES)
 	tools/lint
+
+package:
+	@tools/ensure-packages $(PACKAGE_PACKAGES)
+	cmake --preset release -DSELL_LADDER_BUILD_TESTS=OFF
+	cmake --build --preset release
+	cd build/release && cpack
+	tools/check-package build/release/sell-ladder_$$(sed -n 's/^ *VERSION \([0-9.]*\)$$/\1/p' CMakeLists.txt)_$$(dpkg --print-architecture).deb
 
 bench:
 	@tools/ensure-packages $(BENCH_PACKAGES)

@@ -28,7 +28,11 @@ int main() {
     const std::optional<sell_ladder::Failure> failure =
         sell_ladder::run_dialogue(in, sell_ladder::standard_output());
     if (failure) {
-      report(sell_ladder::diagnostic(*failure));
+      // Ctrl-D at a terminal leaves the cursor after the prompt: start the
+      // diagnostic on a line of its own there.
+      const bool mid_line = failure->kind == sell_ladder::Failure::Kind::input_ended &&
+                            isatty(STDIN_FILENO) == 1 && isatty(STDERR_FILENO) == 1;
+      report((mid_line ? "\n" : "") + sell_ladder::diagnostic(*failure));
       return 1;
     }
     return 0;

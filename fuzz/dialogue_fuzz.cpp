@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto failure = sell_ladder::run_dialogue(in, out);
   out.flush();
 
-  const std::string banner = "\nDownload Free @ sell-ladder.example.org\n";
+  const std::string& banner = sell_ladder::test::banner;
   if (!failure) {
     check(output.rfind(sell_ladder::test::prompts_up_to(5) + banner, 0) == 0);
     check(ends_with(output, banner));

@@ -31,7 +31,7 @@ RunResult run(std::string_view input) {
 
 // The output a run with these answers gives, from the banner on.
 std::string report(const std::string& summary, const std::string& rows) {
-  const std::string banner = "\nDownload Free @ sell-ladder.example.org\n";
+  const std::string& banner = test::banner;
   return prompts_up_to(5) + banner + "\n" + summary + "\n\n" + rows + "\n" + summary + "\n" +
          banner;
 }

@@ -141,7 +141,7 @@ TEST(Faults, RandomInputsAlwaysEndWithTheRightStatus) {
     ASSERT_TRUE(run.status == 0 || run.status == 1) << input;
     if (run.status == 0) {
       EXPECT_EQ(run.errors, "") << input;
-      EXPECT_TRUE(run.output.ends_with("\nDownload Free @ sell-ladder.example.org\n")) << input;
+      EXPECT_TRUE(run.output.ends_with(test::banner)) << input;
     } else {
       EXPECT_EQ(run.errors.rfind("sell-ladder: ", 0), 0U) << input;
     }

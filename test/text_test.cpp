@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "dialogue/diagnostic.hpp"
+#include "dialogue/site.hpp"
 #include "dialogue/summary.hpp"
 #include "dialogue/upper_case.hpp"
 #include "dialogue/utf8.hpp"
@@ -125,7 +126,7 @@ TEST(SummaryLine, JoinsTheAnswersAndAmounts) {
   EXPECT_EQ(summary_line("", " 1_000 ", "1e1", "10,000.00", "nan", "0.10"),
             "\nTicker:  - Cost Of  1_000  Shares @ $1e1: $10,000.00. Stock Price High Of ~: "
             "$nan. Incrementing: $0.10");
-  EXPECT_EQ(banner_line(), "\nDownload Free @ sell-ladder.example.org");
+  EXPECT_EQ(banner_line(), std::string("\nDownload Free @ ") + site_address);
 }
 
 }  // namespace
