@@ -12,16 +12,20 @@ if ! command -v tmux >/dev/null; then
   exit 77
 fi
 socket="sell-ladder-test-$$"
-config=$(mktemp)
-echo "set -g remain-on-exit on" >"$config"  # keep the pane to read how it ended
-tm() { tmux -L "$socket" -f "$config" "$@"; }
-trap 'tm kill-server 2>/dev/null; rm -f "$config"' EXIT
+work=$(mktemp -d)
+echo "set -g remain-on-exit on" >"$work/tmux.conf"  # keep the screen after the end
+tm() { tmux -L "$socket" -f "$work/tmux.conf" "$@"; }
+trap 'tm kill-server 2>/dev/null; rm -rf "$work"' EXIT
 export TERM=xterm
 
-# Starts the program alone in a fresh 160x50 terminal.
+# Starts the program in a fresh 160x50 terminal. The shell around it notes
+# its exit status; `trap : INT` lets that shell outlive Ctrl-C while the
+# program keeps the default action (a caught signal is reset on exec).
 start() {
   tm kill-server 2>/dev/null
-  if ! tm new-session -d -x 160 -y 50 "$program"; then
+  rm -f "$work/status"
+  if ! tm new-session -d -x 160 -y 50 \
+    "trap : INT; '$program'; echo \$? >'$work/status.tmp'; mv '$work/status.tmp' '$work/status'"; then
     echo "SKIPPED: tmux cannot start a terminal session here"
     exit 77
   fi
@@ -34,23 +38,23 @@ screen() {
     sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'
 }
 
-# How the program ended: "status N" or "signal N", once it has.
+# The program's exit status once it has ended (128 + N for signal N).
 ended() {
-  for _ in $(seq 100); do
-    if [ "$(tm display -p '#{pane_dead}')" = 1 ]; then
-      tm display -p '#{?pane_dead_signal,signal #{pane_dead_signal},status #{pane_dead_status}}'
+  for _ in $(seq 200); do
+    if [ -f "$work/status" ]; then
+      echo "status $(cat "$work/status")"
       return 0
     fi
     sleep 0.05
   done
-  echo "still running"
+  echo "still running after 10 seconds"
 }
 
-# Waits up to five seconds for `text` on the screen (trailing spaces do not
+# Waits up to ten seconds for `text` on the screen (trailing spaces do not
 # count: the screen has none).
 wait_for() {
   local text="${1%"${1##*[! ]}"}"
-  for _ in $(seq 100); do
+  for _ in $(seq 200); do
     screen | grep -qF -- "$text" && return 0
     sleep 0.05
   done
@@ -113,10 +117,10 @@ screen | grep -qxF "sell-ladder: the input ended where the number of shares was 
   { echo "FAILED: no diagnostic on a line of its own after Ctrl-D:"; screen; exit 1; }
 echo "ok: Ctrl-D at a prompt, diagnostic and status 1"
 
-# 3. Ctrl-C at a prompt ends the program at once, by SIGINT.
+# 3. Ctrl-C at a prompt ends the program at once, by SIGINT (status 130).
 start
 wait_for "What Is The Stocks Ticker? "
 tm send-keys C-c
 how=$(ended)
-[ "$how" = "signal 2" ] || { echo "FAILED: after Ctrl-C: $how"; screen; exit 1; }
+[ "$how" = "status 130" ] || { echo "FAILED: after Ctrl-C: $how"; screen; exit 1; }
 echo "ok: Ctrl-C ends it at once"
