@@ -39,7 +39,7 @@ std::string diagnostic(const Failure& failure);
 // An answer quoted for a diagnostic: in double quotes, control characters,
 // quotes, backslashes and bytes that are not UTF-8 escaped, and anything past
 // the first 40 characters cut to "...".
-//   quote("a\x1b[2J") -> "\"a\\x1b[2J\""     quote("\xff") -> "\"\\xff\""
+//   quote("a\x1b[2J") -> "\"a\\x1B[2J\""     quote("\xff") -> "\"\\xFF\""
 std::string quote(std::string_view answer);
 
 }  // namespace sell_ladder

@@ -36,6 +36,7 @@ TEST(LineReader, SplitsAtEveryKindOfLineBreak) {
       {"a\n", {"a", "<end>"}},
       {"a\nb\n", {"a", "b", "<end>"}},
       {"a\r\nb\r\n", {"a", "b", "<end>"}},
+      {"a\r\nb", {"a", "b", "<end>"}},
       {"a\rb\r", {"a", "b", "<end>"}},
       {"\n\n", {"", "", "<end>"}},
       {"\r\r", {"", "", "<end>"}},

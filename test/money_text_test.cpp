@@ -169,7 +169,7 @@ TEST(MoneyText, ColumnAgreesWithExactPathAcrossGroupBoundaries) {
       }
     }
   }
-  for (const double amount : {1234.5, -1234.5, 5e20, 1234.5, 1e300, 2234.5, -inf, 2234.5}) {
+  for (const double amount : {1234.5, 1235.5, -1234.5, 5e20, 1234.5, 1e300, 2234.5, -inf, 2234.5}) {
     ASSERT_EQ(column_text(column, amount), money_text_exact(amount)) << amount;
   }
 }

@@ -45,8 +45,9 @@ TEST(NumberSyntax, ReadsValidForms) {
       {".10", 0.1},
       {"007", 7},
       {"\t\n\v\f\r 3 \r", 3},
-      {"\u00a05\u3000", 5},                 // no-break and ideographic spaces
-      {"\u0661\u0660\u0660", 100},          // Arabic-Indic digits
+      {"\u00a05\u3000", 5},         // no-break and ideographic spaces
+      {"\u0661\u0660\u0660", 100},  // Arabic-Indic digits
+      {"\u0661\u0662", 12},
       {"\uff11\uff12.\uff15", 12.5},        // full-width digits
       {"\u0967_\u0966\u0966\u0966", 1000},  // Devanagari with an underscore
       {"1e400", inf},

@@ -52,6 +52,26 @@ TEST(Utf8, FindsTheFirstMalformedSequence) {
   }
 }
 
+TEST(Utf8, DecodesOneCodePoint) {
+  const struct {
+    std::string_view text;
+    char32_t value;
+    std::size_t size;
+  } cases[] = {
+      {"a", U'a', 1},
+      {"\xc3\x9f", U'\u00df', 2},
+      {"\xe2\x82\xac!", U'\u20ac', 3},
+      {"\xf0\x9f\x92\xb0", U'\U0001F4B0', 4},
+      {"\xc3", 0, 0},
+      {"\xed\xa0\x80", 0, 0},
+  };
+  for (const auto& c : cases) {
+    const CodePoint point = decode_utf8(c.text);
+    EXPECT_EQ(point.value, c.value) << c.text;
+    EXPECT_EQ(point.size, c.size) << c.text;
+  }
+}
+
 TEST(UpperCase, AppliesTheFullRootLocaleMapping) {
   const struct {
     std::string_view text;
