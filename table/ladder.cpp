@@ -103,7 +103,9 @@ EndlessCheck check_endless(double rangecalc, double profitfromcost, double incre
   if (!(high >= price)) {
     return {};
   }
-  // Now the cost and the price are finite and the step is not nan.
+  // Now the cost and the step are finite and the price moved at every step:
+  // it never rises above an infinite high, and a step of zero or less never
+  // lifts it at all.
   if (step <= 0 || high == std::numeric_limits<double>::infinity()) {
     return endless(price);
   }
