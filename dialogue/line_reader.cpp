@@ -1,5 +1,6 @@
 #include "dialogue/line_reader.hpp"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,6 +31,13 @@ bool LineReader::fill() {
     const ssize_t got = ::read(fd_, buffer_.get(), read_size);
     if (got < 0 && errno == EINTR) {
       continue;
+    }
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // A descriptor left non-blocking by whoever opened it: wait for input.
+      pollfd ready{fd_, POLLIN, 0};
+      if (::poll(&ready, 1, -1) >= 0 || errno == EINTR) {
+        continue;
+      }
     }
     if (got < 0) {
       error_ = errno;

@@ -71,6 +71,21 @@ TEST(Faults, AReaderThatLeavesEndsTheRunPromptly) {
   }
 }
 
+// A pipe left non-blocking fills up under a slow reader: the program waits
+// for room instead of failing, and the whole table arrives.
+TEST(Faults, ANonBlockingOutputIsWaitedFor) {
+  ProgramSetup setup;
+  setup.out = Stdout::pipe;
+  setup.nonblocking_pipe = true;
+  setup.leave_after = 4 << 20;  // more than the table: read it all
+  const ProgramRun run = run_program("x\n1\n0\n50000\n1\n\n", setup);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.errors, "");
+  EXPECT_NE(run.output.find("\tSell @ $50,001.00(+$50,001.00)\t\tTake: $50,001.00\n"),
+            std::string::npos);
+  EXPECT_TRUE(run.output.ends_with(test::banner));
+}
+
 TEST(Faults, AHugeTickerIsShownWholeAndUpperCased) {
   std::string ticker;
   std::string upper;

@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -39,6 +41,8 @@ struct ProgramSetup {
   // standard output fails part-way; 0 for none.
   rlim_t file_size_limit = 0;
   std::size_t leave_after = 100;
+  // Make both ends of that pipe non-blocking, and read it slowly.
+  bool nonblocking_pipe = false;
   // A run still going after this long is killed and counts as a hang.
   int deadline_seconds = 120;
 };
@@ -81,6 +85,11 @@ inline ProgramRun run_program(std::string_view input, ProgramSetup setup = {}) {
   if (setup.out == Stdout::pipe && pipe(pipe_fds) != 0) {
     std::abort();
   }
+  if (setup.nonblocking_pipe) {
+    for (const int fd : pipe_fds) {
+      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    }
+  }
   const pid_t child = fork();
   if (child == 0) {
     // Open everything first, so that no file lands on a descriptor that is
@@ -122,7 +131,12 @@ inline ProgramRun run_program(std::string_view input, ProgramSetup setup = {}) {
     std::string got(setup.leave_after, '\0');
     std::size_t have = 0;
     while (have < got.size()) {
-      const ssize_t n = read(pipe_fds[0], got.data() + have, got.size() - have);
+      const ssize_t n =
+          read(pipe_fds[0], got.data() + have, std::min<std::size_t>(got.size() - have, 1 << 16));
+      if (n < 0 && errno == EAGAIN) {
+        usleep(1000);  // a slow reader: the writer finds the pipe full
+        continue;
+      }
       if (n <= 0) {
         break;
       }
