@@ -9,8 +9,8 @@ namespace sell_ladder {
 // shares and cost answers as typed, then the money texts of the total cost,
 // the projected high and the step.
 //   summary_line("abc", "100", "10", "1,000.00", "12.00", "1.00") ->
-//   "\nTicker: ABC - Cost Of 100 Shares @ $10: $1,000.00. Stock Price High Of ~: $12.00.
-//   Incrementing: $1.00"
+//     "\nTicker: ABC - Cost Of 100 Shares @ $10: $1,000.00. "
+//     "Stock Price High Of ~: $12.00. Incrementing: $1.00"
 std::string summary_line(std::string_view ticker, std::string_view shares, std::string_view cost,
                          std::string_view valuecost, std::string_view stopfloatstr,
                          std::string_view incrementfloatstr);

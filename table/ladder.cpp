@@ -71,16 +71,17 @@ void ShowMeTheMoney(double rangecalc, double profitfromcost, double increment, d
 // verdict is known or p still moves and is below P, and it rises until it
 // stops at exactly P: the table never ends if and only if h >= P.
 EndlessCheck check_endless(double rangecalc, double profitfromcost, double increment) {
+  constexpr double inf = std::numeric_limits<double>::infinity();
   const double high = rangecalc;
   const double step = increment;
   const auto endless = [&](double stops_at) {
     if (step <= 0) {
       return EndlessCheck{Endless::step_not_positive, stops_at};
     }
-    if (profitfromcost == -std::numeric_limits<double>::infinity()) {
+    if (profitfromcost == -inf) {
       return EndlessCheck{Endless::cost_minus_infinity, stops_at};
     }
-    if (high == std::numeric_limits<double>::infinity()) {
+    if (high == inf) {
       return EndlessCheck{Endless::high_infinite, stops_at};
     }
     return EndlessCheck{Endless::step_too_small, stops_at};
@@ -106,7 +107,7 @@ EndlessCheck check_endless(double rangecalc, double profitfromcost, double incre
   // Now the cost and the step are finite and the price moved at every step:
   // it never rises above an infinite high, and a step of zero or less never
   // lifts it at all.
-  if (step <= 0 || high == std::numeric_limits<double>::infinity()) {
+  if (step <= 0 || high == inf) {
     return endless(price);
   }
   // P = 2^52 times the smallest power of two at or above 2s; past the

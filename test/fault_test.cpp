@@ -15,6 +15,7 @@ namespace sell_ladder {
 namespace {
 
 using namespace std::literals;
+using test::expect_failure;
 using test::ProgramRun;
 using test::ProgramSetup;
 using test::run_program;
@@ -23,15 +24,6 @@ using test::Stdout;
 
 constexpr std::string_view long_table = "x\n1\n0\n10000000\n1\n\n";
 constexpr std::string_view short_table = "abc\n100\n10\n12\n1\n\n";
-
-// A failed run: status 1 and one diagnostic line that mentions `cause`.
-void expect_failure(const ProgramRun& run, std::string_view cause) {
-  EXPECT_FALSE(run.hung);
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.errors.rfind("sell-ladder: ", 0), 0U) << run.errors;
-  EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << run.errors;
-  EXPECT_NE(run.errors.find(cause), std::string::npos) << run.errors;
-}
 
 TEST(Faults, FailingStreamsEndInFailure) {
   const struct {

@@ -47,10 +47,9 @@ TEST(Program, FailsWithADiagnosticAtEachQuestion) {
   };
   for (const auto& c : cases) {
     const test::ProgramRun run = run_program(c.input);
-    EXPECT_EQ(run.output, c.output) << c.input;
-    EXPECT_EQ(run.status, 1) << c.input;
-    EXPECT_EQ(run.errors.rfind("sell-ladder: ", 0), 0U) << c.input << run.errors;
-    EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << "one line: " << run.errors;
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(run.output, c.output);
+    test::expect_failure(run);
   }
 }
 

@@ -4,6 +4,7 @@
 // collects what it writes and how it ends.
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -169,6 +170,15 @@ inline ProgramRun run_program(std::string_view input, ProgramSetup setup = {}) {
     run.signal = WTERMSIG(wait_status);
   }
   return run;
+}
+
+// A failed run: status 1 and one diagnostic line that mentions `cause`.
+inline void expect_failure(const ProgramRun& run, std::string_view cause = "") {
+  EXPECT_FALSE(run.hung);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.errors.rfind("sell-ladder: ", 0), 0U) << run.errors;
+  EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << "one line: " << run.errors;
+  EXPECT_NE(run.errors.find(cause), std::string::npos) << run.errors;
 }
 
 }  // namespace sell_ladder::test
