@@ -1,8 +1,10 @@
 # Front end over the CMake presets. `make run` and `make test` install any
 # missing build dependency first (as root; otherwise they say what to install).
 
-BUILD_PACKAGES := cmake ninja-build g++ libicu-dev
-TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev tmux man-db
+BUILD_PACKAGES := cmake ninja-build g++
+# ICU is the tests' reference for the Unicode tables, and unicode-data with
+# python3 lets them check that the tables are what the generator writes.
+TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libicu-dev python3 unicode-data tmux man-db
 FUZZ_PACKAGES := $(BUILD_PACKAGES) clang-14 libclang-rt-14-dev
 LINT_PACKAGES := $(TEST_PACKAGES) libbenchmark-dev clang-format-14 clang-tidy-14
 PACKAGE_PACKAGES := $(BUILD_PACKAGES) dpkg-dev file man-db

@@ -7,8 +7,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 echo "== Whole runs (best of interleaved runs) =="
-"$build/bench/sell_ladder_whole_run" "$build/sell-ladder" "$build/bench/sell_ladder_empty" \
-  "$build/bench/sell_ladder_empty_icu" "$work" "${BENCH_ROUNDS:-7}"
+"$build/bench/sell_ladder_whole_run" "$build/sell-ladder" "$build/bench/sell_ladder_empty" "$work" "${BENCH_ROUNDS:-7}"
 
 echo
 echo "== Instructions per row (callgrind) =="

@@ -1,7 +1,7 @@
 // Times whole runs of the program against `cat` of the same output, the peak
 // memory of a short and a long table, and the start-up to the first prompt.
 //
-//   sell_ladder_whole_run PROGRAM EMPTY_PROGRAM EMPTY_ICU_PROGRAM WORKDIR ROUNDS
+//   sell_ladder_whole_run PROGRAM EMPTY_PROGRAM WORKDIR ROUNDS
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -55,16 +55,14 @@ void write_file(const std::string& path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 6) {
-    std::fprintf(stderr, "usage: %s PROGRAM EMPTY_PROGRAM EMPTY_ICU_PROGRAM WORKDIR ROUNDS\n",
-                 argv[0]);
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: %s PROGRAM EMPTY_PROGRAM WORKDIR ROUNDS\n", argv[0]);
     return 2;
   }
   const std::string program = argv[1];
   const std::string empty = argv[2];
-  const std::string empty_icu = argv[3];
-  const std::string dir = argv[4];
-  const int rounds = std::atoi(argv[5]);
+  const std::string dir = argv[3];
+  const int rounds = std::atoi(argv[4]);
   const std::string long_answers = dir + "/answers-10m";
   const std::string short_answers = dir + "/answers-11";
   const std::string long_output = dir + "/output-10m";
@@ -95,17 +93,13 @@ int main(int argc, char** argv) {
   // Standard input at its end: the program writes the first prompt and stops.
   double best_start = 1e9;
   double best_empty = 1e9;
-  double best_empty_icu = 1e9;
   for (int i = 0; i < 20 * rounds; ++i) {
     best_start = std::min(best_start, run({program}, "/dev/null", "/dev/null").seconds);
     best_empty = std::min(best_empty, run({empty}, "/dev/null", "/dev/null").seconds);
-    best_empty_icu = std::min(best_empty_icu, run({empty_icu}, "/dev/null", "/dev/null").seconds);
   }
   std::printf("start-up to the first prompt and exit:   %.2f ms\n", best_start * 1e3);
   std::printf("  empty C++ program:                     %.2f ms (+%.2f ms)\n", best_empty * 1e3,
               (best_start - best_empty) * 1e3);
-  std::printf("  empty C++ program linked to ICU:       %.2f ms (+%.2f ms)\n", best_empty_icu * 1e3,
-              (best_start - best_empty_icu) * 1e3);
   std::remove(long_output.c_str());
   return 0;
 }

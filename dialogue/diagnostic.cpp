@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "dialogue/utf8.hpp"
 #include "table/money_text.hpp"
+#include "text/utf8.hpp"
 
 namespace sell_ladder {
 namespace {

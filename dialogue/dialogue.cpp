@@ -5,9 +5,9 @@
 
 #include "dialogue/number_syntax.hpp"
 #include "dialogue/summary.hpp"
-#include "dialogue/utf8.hpp"
 #include "table/ladder.hpp"
 #include "table/money_text.hpp"
+#include "text/utf8.hpp"
 
 namespace sell_ladder {
 namespace {

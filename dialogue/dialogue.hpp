@@ -2,9 +2,9 @@
 
 #include <optional>
 
+#include "console/line_reader.hpp"
+#include "console/output.hpp"
 #include "dialogue/diagnostic.hpp"
-#include "dialogue/line_reader.hpp"
-#include "table/output.hpp"
 
 namespace sell_ladder {
 

@@ -1,7 +1,5 @@
 #include "dialogue/number_syntax.hpp"
 
-#include <unicode/uchar.h>
-
 #include <algorithm>
 #include <cassert>
 #include <charconv>
@@ -11,46 +9,16 @@
 #include <optional>
 #include <string>
 
-#include "dialogue/utf8.hpp"
+#include "text/number_characters.hpp"
 
 namespace sell_ladder {
 namespace {
-
-// Stands in the mapped text for a character outside ASCII that is neither
-// white space nor a decimal digit; it is not ASCII, so it matches nothing.
-constexpr char foreign = '\x80';
 
 bool is_space(char c) noexcept {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
 bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
-
-// One ASCII character per code point: white space outside ASCII becomes a
-// space, a decimal digit of any script its ASCII digit, anything else outside
-// ASCII `foreign`. Empty if the answer is not well-formed UTF-8.
-std::optional<std::string> map_to_ascii(std::string_view answer) {
-  std::string mapped;
-  mapped.reserve(answer.size());
-  while (!answer.empty()) {
-    const CodePoint point = decode_utf8(answer);
-    if (point.size == 0) {
-      return std::nullopt;
-    }
-    answer.remove_prefix(point.size);
-    const auto value = static_cast<UChar32>(point.value);
-    if (point.value < 0x80) {
-      mapped.push_back(static_cast<char>(point.value));
-    } else if (u_isUWhiteSpace(value)) {
-      mapped.push_back(' ');
-    } else if (u_charType(value) == U_DECIMAL_DIGIT_NUMBER) {
-      mapped.push_back(static_cast<char>('0' + u_charDigitValue(value)));
-    } else {
-      mapped.push_back(foreign);
-    }
-  }
-  return mapped;
-}
 
 // True if `text` is `word` in any mix of upper and lower case.
 bool equals_word(std::string_view text, std::string_view word) noexcept {

@@ -1,7 +1,7 @@
 #include "dialogue/summary.hpp"
 
 #include "dialogue/site.hpp"
-#include "dialogue/upper_case.hpp"
+#include "text/upper_case.hpp"
 
 namespace sell_ladder {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "table/output.hpp"
+#include "console/output.hpp"
 
 namespace sell_ladder {
 

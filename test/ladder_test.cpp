@@ -1,5 +1,6 @@
 #include "table/ladder.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "redirect.hpp"
 #include "table/money_text.hpp"
 
 namespace sell_ladder {
@@ -104,9 +106,15 @@ TEST(Ladder, WritesRowsOfTheLongestAmountsWhole) {
 }
 
 TEST(Ladder, StopsWhenTheOutputFails) {
-  Output out(999);                     // not open: the first block fails
-  ShowMeTheMoney(1e15, 0, 1, 1, out);  // would be 10^15 rows
-  EXPECT_TRUE(out.failed());
+  {
+    const int full = open("/dev/full", O_WRONLY);
+    ASSERT_GE(full, 0);
+    const test::Redirect to_full(STDOUT_FILENO, full);
+    close(full);
+    Output out;                          // the first block fails
+    ShowMeTheMoney(1e15, 0, 1, 1, out);  // would be 10^15 rows
+    EXPECT_EQ(out.error(), ENOSPC);
+  }
 
   std::string text;
   Output limited(text, 1'000'000);  // in memory, full after a million bytes

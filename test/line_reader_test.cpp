@@ -1,4 +1,4 @@
-#include "dialogue/line_reader.hpp"
+#include "console/line_reader.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -7,6 +7,8 @@
 #include <string_view>
 #include <thread>
 #include <vector>
+
+#include "redirect.hpp"
 
 namespace sell_ladder {
 namespace {
@@ -64,8 +66,10 @@ TEST(LineReader, ReadsLinesLongerThanItsBuffer) {
 TEST(LineReader, DoesNotWaitForAnLfAfterACr) {
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
+  const test::Redirect pipe_input(STDIN_FILENO, fds[0]);
+  close(fds[0]);
   ASSERT_EQ(write(fds[1], "abc\r", 4), 4);
-  LineReader reader(fds[0]);
+  LineReader reader;
   std::string line;
   ASSERT_EQ(reader.read_line(line), LineReader::Status::line);  // would hang if it waited
   EXPECT_EQ(line, "abc");
@@ -74,11 +78,15 @@ TEST(LineReader, DoesNotWaitForAnLfAfterACr) {
   ASSERT_EQ(reader.read_line(line), LineReader::Status::line);
   EXPECT_EQ(line, "next");
   EXPECT_EQ(reader.read_line(line), LineReader::Status::end);
-  close(fds[0]);
 }
 
 TEST(LineReader, ReportsAFailedRead) {
-  LineReader reader(999);  // a descriptor that is not open
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const test::Redirect write_end(STDIN_FILENO, fds[1]);  // reading it fails with EBADF
+  close(fds[0]);
+  close(fds[1]);
+  LineReader reader;
   std::string line;
   EXPECT_EQ(reader.read_line(line), LineReader::Status::error);
   EXPECT_NE(reader.error(), 0);

@@ -11,8 +11,8 @@
 #include "dialogue/diagnostic.hpp"
 #include "dialogue/site.hpp"
 #include "dialogue/summary.hpp"
-#include "dialogue/upper_case.hpp"
-#include "dialogue/utf8.hpp"
+#include "text/upper_case.hpp"
+#include "text/utf8.hpp"
 
 namespace sell_ladder {
 namespace {

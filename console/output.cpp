@@ -1,16 +1,15 @@
-#include "table/output.hpp"
-
-#include <poll.h>
-#include <unistd.h>
+#include "console/output.hpp"
 
 #include <algorithm>
 #include <cassert>
 #include <cerrno>
 #include <cstring>
 
+#include "console/system.hpp"
+
 namespace sell_ladder {
 
-Output::Output(int fd) : fd_(fd), buffer_(std::make_unique_for_overwrite<char[]>(block_size)) {}
+Output::Output() : buffer_(std::make_unique_for_overwrite<char[]>(block_size)) {}
 
 Output::Output(std::string& memory, std::size_t limit)
     : memory_(&memory),
@@ -47,33 +46,11 @@ void Output::drain() {
     memory_->append(at, left);
     return;
   }
-  while (left > 0) {
-    const ssize_t written = ::write(fd_, at, left);
-    if (written < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      if (errno == EAGAIN || errno == EWOULDBLOCK) {
-        // A descriptor left non-blocking by whoever opened it: wait for room.
-        pollfd ready{fd_, POLLOUT, 0};
-        if (::poll(&ready, 1, -1) >= 0 || errno == EINTR) {
-          continue;
-        }
-      }
-      error_ = errno;
-      return;
-    }
-    if (written == 0) {  // no progress: give up rather than spin
-      error_ = EIO;
-      return;
-    }
-    at += written;
-    left -= static_cast<std::size_t>(written);
-  }
+  error_ = console::write_output(std::string_view(at, left));
 }
 
 Output& standard_output() {
-  static Output output(STDOUT_FILENO);
+  static Output output;
   return output;
 }
 

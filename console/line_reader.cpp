@@ -1,10 +1,8 @@
-#include "dialogue/line_reader.hpp"
-
-#include <poll.h>
-#include <unistd.h>
+#include "console/line_reader.hpp"
 
 #include <algorithm>
-#include <cerrno>
+
+#include "console/system.hpp"
 
 namespace sell_ladder {
 namespace {
@@ -13,43 +11,30 @@ constexpr std::size_t read_size = std::size_t{1} << 16;
 
 }  // namespace
 
-LineReader::LineReader(int fd)
-    : fd_(fd), buffer_(std::make_unique_for_overwrite<char[]>(read_size)) {}
+LineReader::LineReader() : buffer_(std::make_unique_for_overwrite<char[]>(read_size)) {}
 
-LineReader::LineReader(std::string_view text) : text_(text) {}
+LineReader::LineReader(std::string_view text) : from_memory_(true), text_(text) {}
 
 bool LineReader::fill() {
   if (at_end_ || error_ != 0) {
     return false;
   }
-  if (fd_ < 0) {
+  if (from_memory_) {
     pending_ = text_;
     at_end_ = true;
     return !pending_.empty();
   }
-  for (;;) {
-    const ssize_t got = ::read(fd_, buffer_.get(), read_size);
-    if (got < 0 && errno == EINTR) {
-      continue;
-    }
-    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      // A descriptor left non-blocking by whoever opened it: wait for input.
-      pollfd ready{fd_, POLLIN, 0};
-      if (::poll(&ready, 1, -1) >= 0 || errno == EINTR) {
-        continue;
-      }
-    }
-    if (got < 0) {
-      error_ = errno;
-      return false;
-    }
-    if (got == 0) {
-      at_end_ = true;
-      return false;
-    }
-    pending_ = std::string_view(buffer_.get(), static_cast<std::size_t>(got));
-    return true;
+  const console::ReadResult got = console::read_input(buffer_.get(), read_size);
+  if (got.error != 0) {
+    error_ = got.error;
+    return false;
   }
+  if (got.size == 0) {
+    at_end_ = true;
+    return false;
+  }
+  pending_ = std::string_view(buffer_.get(), got.size);
+  return true;
 }
 
 LineReader::Status LineReader::read_line(std::string& line) {

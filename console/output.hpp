@@ -9,7 +9,7 @@
 
 namespace sell_ladder {
 
-// A block-buffered writer to a file descriptor, or to a string in memory.
+// A block-buffered writer to standard output, or to a string in memory.
 // After the first failed write it drops everything and keeps the error, so a
 // caller can go on and check failed() where it matters.
 class Output {
@@ -17,8 +17,8 @@ class Output {
   // Size of the buffer, and so of the blocks written to a descriptor.
   static constexpr std::size_t block_size = std::size_t{1} << 18;
 
-  // Writes to the open descriptor `fd` (not owned).
-  explicit Output(int fd);
+  // Writes to standard output.
+  Output();
   // Appends to `memory`, which must outlive the Output; past `limit` bytes
   // the write fails as on a full disk (ENOSPC).
   explicit Output(std::string& memory, std::size_t limit = SIZE_MAX);
@@ -56,7 +56,6 @@ class Output {
  private:
   void drain();
 
-  int fd_ = -1;
   std::string* memory_ = nullptr;
   std::size_t limit_ = SIZE_MAX;
   std::unique_ptr<char[]> buffer_;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace sell_ladder {
@@ -23,5 +24,12 @@ struct CodePoint {
 // size 0 if those bytes are not well-formed UTF-8.
 //   decode_utf8("\xc3\x9f") -> {U+00DF, 2}
 CodePoint decode_utf8(std::string_view text) noexcept;
+
+// Appends the UTF-8 form of a code point, which must be at most U+10FFFF; a
+// surrogate is written in the same three-byte pattern, which is not
+// well-formed UTF-8, so that text carrying one is caught by the check above.
+//   append_utf8(s, U'a') appends "a"     append_utf8(s, U'\u20AC') appends "\xe2\x82\xac"
+//   append_utf8(s, 0xD800) appends "\xed\xa0\x80"
+void append_utf8(std::string& out, char32_t code_point);
 
 }  // namespace sell_ladder

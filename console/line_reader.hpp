@@ -7,7 +7,7 @@
 
 namespace sell_ladder {
 
-// Reads lines of any length from a file descriptor or from text in memory.
+// Reads lines of any length from standard input or from text in memory.
 // A line ends at LF, CRLF or a lone CR, and the break is not part of it.
 // After a CR it does not wait to see whether an LF follows: an LF at the
 // start of the next read is dropped instead. NUL is an ordinary byte.
@@ -15,8 +15,8 @@ class LineReader {
  public:
   enum class Status { line, end, error };
 
-  // Reads from the open descriptor `fd` (not owned).
-  explicit LineReader(int fd);
+  // Reads standard input.
+  LineReader();
   // Reads `text`, which must outlive the reader.
   explicit LineReader(std::string_view text);
 
@@ -31,7 +31,7 @@ class LineReader {
  private:
   bool fill();
 
-  int fd_ = -1;
+  bool from_memory_ = false;
   std::string_view text_;
   std::unique_ptr<char[]> buffer_;
   std::string_view pending_;

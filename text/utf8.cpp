@@ -1,4 +1,4 @@
-#include "dialogue/utf8.hpp"
+#include "text/utf8.hpp"
 
 #include <cassert>
 
@@ -52,6 +52,28 @@ std::optional<std::size_t> first_invalid_utf8(std::string_view text) noexcept {
     at += point.size;
   }
   return std::nullopt;
+}
+
+void append_utf8(std::string& out, char32_t code_point) {
+  assert(code_point <= 0x10FFFF);
+  const auto byte = [](char32_t bits) {
+    return static_cast<char>(static_cast<unsigned char>(bits));
+  };
+  if (code_point < 0x80) {
+    out += byte(code_point);
+  } else if (code_point < 0x800) {
+    out += byte(0xC0 | (code_point >> 6));
+    out += byte(0x80 | (code_point & 0x3F));
+  } else if (code_point < 0x10000) {
+    out += byte(0xE0 | (code_point >> 12));
+    out += byte(0x80 | ((code_point >> 6) & 0x3F));
+    out += byte(0x80 | (code_point & 0x3F));
+  } else {
+    out += byte(0xF0 | (code_point >> 18));
+    out += byte(0x80 | ((code_point >> 12) & 0x3F));
+    out += byte(0x80 | ((code_point >> 6) & 0x3F));
+    out += byte(0x80 | (code_point & 0x3F));
+  }
 }
 
 }  // namespace sell_ladder
