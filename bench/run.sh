@@ -10,16 +10,25 @@ echo "== Whole runs (best of interleaved runs) =="
 "$build/bench/sell_ladder_whole_run" "$build/sell-ladder" "$build/bench/sell_ladder_empty" "$work" "${BENCH_ROUNDS:-7}"
 
 echo
-echo "== Instructions per row (callgrind) =="
+echo "== Instructions per row (callgrind: the long run minus the short run, per extra row) =="
+# Instructions of one whole run with answers: shares, cost, high, step.
 count() {
-  printf 'x\n3.7\n0\n%s\n1\n\n' "$1" >"$work/answers"
+  printf 'x\n%s\n%s\n%s\n%s\n\n' "$@" >"$work/answers"
   valgrind --tool=callgrind --callgrind-out-file=/dev/null "$build/sell-ladder" \
     <"$work/answers" 2>&1 >/dev/null | sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
 }
-long=$(count 1000999)  # 1,001,000 rows
-short=$(count 999)     # 1,000 rows
-echo "1,001,000 rows: $long instructions; 1,000 rows: $short"
-echo "instructions per row: $(( (long - short) / 1000000 ))"
+# Whole-dollar steps from 0 with 3.7 shares, and cent steps from 12.34 with
+# 250.5 shares: 1,001,000 rows against 1,000 rows each.
+per_row() {
+  local shares=$1 cost=$2 step=$3 short_high=$4 long_high=$5
+  local long short
+  long=$(count "$shares" "$cost" "$long_high" "$step")
+  short=$(count "$shares" "$cost" "$short_high" "$step")
+  echo "shares $shares, cost $cost, step $step: $long - $short instructions," \
+    "$(( (long - short) / 1000000 )) per row"
+}
+per_row 3.7 0 1 1000 1001000
+per_row 250.5 12.34 0.01 22.34 10022.34
 
 echo
 echo "== Money text, ns per amount =="

@@ -48,6 +48,12 @@ Measure run(const std::vector<std::string>& argv, const std::string& in, const s
   return {took.count(), usage.ru_maxrss};
 }
 
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
 void write_file(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
@@ -90,16 +96,23 @@ int main(int argc, char** argv) {
   std::printf("peak memory, 11 rows / 10,000,001 rows:  %ld KiB / %ld KiB (difference %ld KiB)\n",
               short_rss, long_rss, long_rss - short_rss);
 
-  // Standard input at its end: the program writes the first prompt and stops.
-  double best_start = 1e9;
-  double best_empty = 1e9;
-  for (int i = 0; i < 20 * rounds; ++i) {
-    best_start = std::min(best_start, run({program}, "/dev/null", "/dev/null").seconds);
-    best_empty = std::min(best_empty, run({empty}, "/dev/null", "/dev/null").seconds);
+  // Start-up: from the spawn to the end of the input at the first prompt
+  // (standard input is /dev/null), against an empty program built alike.
+  // The two alternate, so that both see the same state of the machine.
+  const int spawns = std::max(400, 60 * rounds);
+  std::vector<double> starts;
+  std::vector<double> empties;
+  for (int i = 0; i < spawns; ++i) {
+    starts.push_back(run({program}, "/dev/null", "/dev/null").seconds);
+    empties.push_back(run({empty}, "/dev/null", "/dev/null").seconds);
   }
-  std::printf("start-up to the first prompt and exit:   %.2f ms\n", best_start * 1e3);
-  std::printf("  empty C++ program:                     %.2f ms (+%.2f ms)\n", best_empty * 1e3,
-              (best_start - best_empty) * 1e3);
+  const double start_median = median(starts);
+  const double empty_median = median(empties);
+  std::printf("start-up to the end of input at the first prompt, median of %d spawns:\n", spawns);
+  std::printf("  sell-ladder </dev/null:                %.3f ms\n", start_median * 1e3);
+  std::printf("  empty C++ program:                     %.3f ms\n", empty_median * 1e3);
+  std::printf("  difference:                            %+.3f ms\n",
+              (start_median - empty_median) * 1e3);
   std::remove(long_output.c_str());
   return 0;
 }

@@ -11,12 +11,16 @@ namespace sell_ladder {
 namespace {
 
 constexpr std::string_view sell_text = "\tSell @ $";
-constexpr std::string_view gain_text = "(+$";
-constexpr std::string_view take_text = ")\t\tTake: $";
+// Each amount's decimals go out together with the fixed text after them.
+constexpr FractionEnding<8> price_ending("(+$");
+constexpr FractionEnding<16> gain_ending(")\t\tTake: $");
+constexpr FractionEnding<4> take_ending("\n");
 
-// The longest row: the fixed texts, three amounts and the line feed.
-constexpr std::size_t row_max_size =
-    sell_text.size() + gain_text.size() + take_text.size() + 3 * money_text_max_size + 1;
+// The longest row: the fixed texts, three amounts and the line feed, and the
+// padding that the last ending may write past it.
+constexpr std::size_t row_max_size = sell_text.size() + price_ending.after.size() +
+                                     gain_ending.after.size() + take_ending.after.size() +
+                                     3 * money_text_max_size + 16;
 
 // Copies a fixed text and returns the end of the copy.
 char* put(char* out, std::string_view text) noexcept {
@@ -38,12 +42,9 @@ void ShowMeTheMoney(double rangecalc, double profitfromcost, double increment, d
     const double selltake = shares * profit;
     char* row = out.room(row_max_size);
     row = put(row, sell_text);
-    row = prices.write(row, profitfromcost);
-    row = put(row, gain_text);
-    row = gains.write(row, profit);
-    row = put(row, take_text);
-    row = takes.write(row, selltake);
-    *row++ = '\n';
+    row = prices.write(row, profitfromcost, price_ending);
+    row = gains.write(row, profit, gain_ending);
+    row = takes.write(row, selltake, take_ending);
     out.commit(row);
   }
 }

@@ -52,6 +52,22 @@ char* write_money_text_exact(char* out, double amount) noexcept {
       out, std::string_view(plain.data(), static_cast<std::size_t>(converted.ptr - plain.data())));
 }
 
+bool MoneyColumn::start_binade(std::uint64_t bits, std::uint64_t& cents) noexcept {
+  if (!money_detail::fast_cents(bits, cents)) {
+    return false;
+  }
+  const auto biased = static_cast<unsigned>((bits >> 52) & 0x7FF);
+  if (biased > 1011 && biased < 1075) {  // -64 < e < 0: fast_cents shifts right
+    top_ = bits >> 52;
+    shift_ = 1075 - biased;
+    mantissa_offset_ = (top_ << 52) - (std::uint64_t{1} << 52);
+    fraction_mask_ = (std::uint64_t{1} << shift_) - 1;
+    rounding_addend_ = money_detail::rounding_addend(shift_);
+    negative_ = static_cast<std::ptrdiff_t>(bits >> 63);
+  }
+  return true;
+}
+
 std::string money_text(double amount) {
   std::array<char, money_text_max_size> text{};
   const char* const end = write_money_text(text.data(), amount);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <string_view>
 
 namespace sell_ladder {
 
@@ -42,19 +43,51 @@ std::string money_text_exact(double amount);
 // Writes money_text_exact(amount) at `out` (room as for write_money_text).
 char* write_money_text_exact(char* out, double amount) noexcept;
 
+// The point and two decimals of every cent value 0 to 99, each followed by
+// the same fixed text and padded to `Width` bytes, so that the end of an
+// amount and the text after it go out in one copy of `Width` bytes.
+//   FractionEnding<8>("(+$") holds ".00(+$", ".01(+$", ... ".99(+$"
+template <std::size_t Width>
+struct FractionEnding {
+  explicit consteval FractionEnding(std::string_view after);
+  std::array<char, 100 * Width> entries{};
+  std::string_view after;  // the fixed text, also written after nan and inf
+  std::size_t size = 0;    // bytes kept of each entry: 3 + after.size()
+};
+
 // Writes money text like write_money_text, for a column of amounts that
-// change a little at a time: it keeps the text of the last amount's whole
-// part above its last group of three and reuses it while that is unchanged.
+// change a little at a time. It keeps the text of the last amount's whole
+// part above its last group of three, and reuses it while that is unchanged;
+// and it keeps the scaling of the last amount's binade (sign and exponent),
+// which the next amount most often shares.
 //   column.write(out, 1234.5) writes "1,234.50", then
 //   column.write(out, 1235.5) writes "1,235.50" reusing "1"
+//   column.write(out, 12.5, FractionEnding<8>("(+$")) writes "12.50(+$"
+// The ending form may write up to Width - 1 bytes past the end it returns.
 class MoneyColumn {
  public:
   inline char* write(char* out, double amount) noexcept;
+  template <std::size_t Width>
+  inline char* write(char* out, double amount, const FractionEnding<Width>& ending) noexcept;
 
  private:
+  // The cents of |amount| from `bits`, keeping its binade where it is one
+  // the fast form in write serves; false where the exact path must serve.
+  bool start_binade(std::uint64_t bits, std::uint64_t& cents) noexcept;
+
   std::uint64_t thousands_ = UINT64_MAX;  // no text kept yet
   std::size_t size_ = 0;
   std::array<char, 32> text_{};
+  // The binade kept: the top 12 bits (sign and biased exponent) of a double
+  // m * 2^-shift_ in [2^-11, 2^52); none while top_ is 0xFFFF. For it,
+  // bits - mantissa_offset_ is m, the whole part is m >> shift_, and the
+  // cents of the rest (m & fraction_mask_) come by the rounding rule.
+  std::uint64_t top_ = 0xFFFF;
+  std::uint64_t mantissa_offset_ = 0;
+  std::uint64_t fraction_mask_ = 0;
+  std::uint64_t rounding_addend_ = 0;
+  unsigned shift_ = 0;
+  std::ptrdiff_t negative_ = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -67,10 +100,17 @@ namespace money_detail {
 // exact half to the even one. Adding half - 1, plus one more when the
 // quotient is odd, carries into the quotient exactly when the part cut off
 // is more than half, or exactly half with an odd quotient. Needs x < 2^63.
+constexpr std::uint64_t rounding_addend(unsigned shift) noexcept {
+  assert(shift >= 1 && shift <= 63);
+  return (std::uint64_t{1} << (shift - 1)) - 1;  // half - 1
+}
+constexpr std::uint64_t shift_rounding_half_even(std::uint64_t x, unsigned shift,
+                                                 std::uint64_t addend) noexcept {
+  assert(addend == rounding_addend(shift) && x < (std::uint64_t{1} << 63));
+  return (x + addend + ((x >> shift) & 1U)) >> shift;
+}
 constexpr std::uint64_t shift_rounding_half_even(std::uint64_t x, unsigned shift) noexcept {
-  assert(shift >= 1 && shift <= 63 && x < (std::uint64_t{1} << 63));
-  const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-  return (x + (half - 1) + ((x >> shift) & 1U)) >> shift;
+  return shift_rounding_half_even(x, shift, rounding_addend(shift));
 }
 
 // "00" "01" ... "99": digits two at a time.
@@ -190,28 +230,88 @@ inline char* write_money_text(char* out, double amount) noexcept {
   return money_detail::put_fraction(money_detail::put_whole(out, whole), cents - whole * 100);
 }
 
-inline char* MoneyColumn::write(char* out, double amount) noexcept {
+template <std::size_t Width>
+consteval FractionEnding<Width>::FractionEnding(std::string_view text)
+    : after(text), size(3 + text.size()) {
+  if (size > Width) {
+    throw "the fixed text does not fit the entry";  // a compile-time error
+  }
+  for (std::size_t i = 0; i < 100; ++i) {
+    entries[Width * i] = '.';
+    entries[Width * i + 1] = static_cast<char>('0' + i / 10);
+    entries[Width * i + 2] = static_cast<char>('0' + i % 10);
+    for (std::size_t j = 0; j < text.size(); ++j) {
+      entries[Width * i + 3 + j] = text[j];
+    }
+  }
+}
+
+namespace money_detail {
+
+// The plain ending: the point and two decimals only.
+inline constexpr FractionEnding<4> plain_ending("");
+
+}  // namespace money_detail
+
+template <std::size_t Width>
+inline char* MoneyColumn::write(char* out, double amount,
+                                const FractionEnding<Width>& ending) noexcept {
   static_assert(money_detail::column_prefix_max <= 32 && money_text_max_size >= 32 + 4 + 3);
-  std::uint64_t cents = 0;
-  if (!money_detail::start_fast(out, amount, cents)) {
-    return write_money_text_exact(out, amount);
+  const auto bits = std::bit_cast<std::uint64_t>(amount);
+  std::uint64_t whole = 0;
+  std::uint64_t cents = 0;  // of the part after the point, 0 to 99
+  std::ptrdiff_t negative = 0;
+  if (bits >> 52 == top_) {
+    // m * 2^-shift is whole + rest * 2^-shift, and the cents of the whole
+    // amount are 100 * whole plus those of the rest; 100 is even, so the
+    // tie rule sees the same last digit. A rest that rounds up to 100 cents
+    // carries into the whole part.
+    const std::uint64_t m = bits - mantissa_offset_;
+    whole = m >> shift_;
+    cents = money_detail::shift_rounding_half_even((m & fraction_mask_) * 100, shift_,
+                                                   rounding_addend_);
+    if (cents == 100) {
+      ++whole;
+      cents = 0;
+    }
+    negative = negative_;
+  } else if (std::uint64_t all = 0; start_binade(bits, all)) {
+    whole = all / 100;
+    cents = all - whole * 100;
+    negative = static_cast<std::ptrdiff_t>(bits >> 63);
+  } else {
+    out = write_money_text_exact(out, amount);
+    std::memcpy(out, ending.after.data(), ending.after.size());
+    return out + ending.after.size();
   }
-  const std::uint64_t whole = cents / 100;
-  const std::uint64_t fraction = cents - whole * 100;
+  // Everything is worked out before the first byte goes out: to the compiler
+  // a store through `out` could be a change to the kept text.
+  const char* const fraction = &ending.entries[Width * cents];
+  *out = '-';
+  out += negative;
   if (whole < 1000) {
-    return money_detail::put_fraction(money_detail::put_whole(out, whole), fraction);
+    out = money_detail::put_whole(out, whole);
+  } else {
+    const std::uint64_t thousands = whole / 1000;
+    const char* const group = &money_detail::comma_groups[4 * (whole - thousands * 1000)];
+    if (thousands != thousands_) {
+      thousands_ = thousands;
+      size_ =
+          static_cast<std::size_t>(money_detail::put_whole(text_.data(), thousands) - text_.data());
+    }
+    const std::size_t size = size_;
+    // All 32 bytes go: a fixed-size copy is cheaper, and `out` has the room.
+    std::memcpy(out, text_.data(), text_.size());
+    out += size;
+    std::memcpy(out, group, 4);
+    out += 4;
   }
-  const std::uint64_t thousands = whole / 1000;
-  if (thousands != thousands_) {
-    thousands_ = thousands;
-    size_ =
-        static_cast<std::size_t>(money_detail::put_whole(text_.data(), thousands) - text_.data());
-  }
-  // All 32 bytes go: a fixed-size copy is cheaper, and `out` has the room.
-  std::memcpy(out, text_.data(), text_.size());
-  out += size_;
-  std::memcpy(out, &money_detail::comma_groups[4 * (whole - thousands * 1000)], 4);
-  return money_detail::put_fraction(out + 4, fraction);
+  std::memcpy(out, fraction, Width);
+  return out + ending.size;
+}
+
+inline char* MoneyColumn::write(char* out, double amount) noexcept {
+  return write(out, amount, money_detail::plain_ending);
 }
 
 }  // namespace sell_ladder

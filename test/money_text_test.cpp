@@ -151,6 +151,9 @@ TEST(MoneyText, FastPathAgreesWithExactPathByteForByte) {
     const std::string exact = money_text_exact(amount);
     ASSERT_EQ(money_text(amount), exact) << std::hexfloat << amount;
     ASSERT_EQ(column_text(column, amount), exact) << std::hexfloat << amount;
+    // The next double mostly shares the binade that the column now keeps.
+    const double next = std::nextafter(amount, 0.0);
+    ASSERT_EQ(column_text(column, next), money_text_exact(next)) << std::hexfloat << next;
   }
 }
 
@@ -171,6 +174,42 @@ TEST(MoneyText, ColumnAgreesWithExactPathAcrossGroupBoundaries) {
   }
   for (const double amount : {1234.5, 1235.5, -1234.5, 5e20, 1234.5, 1e300, 2234.5, -inf, 2234.5}) {
     ASSERT_EQ(column_text(column, amount), money_text_exact(amount)) << amount;
+  }
+}
+
+// The column's own form for a kept binade, with the fixed text after the
+// decimals: each amount is written twice, the second time by that form.
+TEST(MoneyText, ColumnWritesTheFixedTextAfterEveryAmount) {
+  static constexpr FractionEnding<8> ending("(+$");
+  const struct {
+    double amount;
+    std::string_view text;
+  } cases[] = {
+      {12.5, "12.50(+$"},
+      {0.125, "0.12(+$"},  // exact ties go to the even cent
+      {0.375, "0.38(+$"},
+      {2.675, "2.67(+$"},
+      {0.995, "0.99(+$"},
+      {999.995, "1,000.00(+$"},  // the cents carry into the whole part
+      {9.995, "9.99(+$"},
+      {99.995, "100.00(+$"},
+      {-0.001, "-0.00(+$"},
+      {std::ldexp(1.0, -11), "0.00(+$"},  // the lowest binade kept
+      {std::nextafter(std::ldexp(1.0, 52), 0.0), "4,503,599,627,370,495.50(+$"},  // the highest
+      {std::ldexp(1.0, 52), "4,503,599,627,370,496.00(+$"},
+      {1e20, "100,000,000,000,000,000,000.00(+$"},
+      {nan, "nan(+$"},
+      {-inf, "-inf(+$"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(money_text_exact(c.amount) + "(+$", c.text);
+    MoneyColumn column;
+    for (int pass = 0; pass < 2; ++pass) {
+      std::array<char, money_text_max_size + 16> text{};
+      const char* const end = column.write(text.data(), c.amount, ending);
+      EXPECT_EQ(std::string_view(text.data(), static_cast<std::size_t>(end - text.data())), c.text)
+          << c.amount;
+    }
   }
 }
 
