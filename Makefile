@@ -7,10 +7,12 @@ BUILD_PACKAGES := cmake ninja-build g++
 TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libicu-dev python3 unicode-data tmux man-db
 FUZZ_PACKAGES := $(BUILD_PACKAGES) clang-14 libclang-rt-14-dev
 LINT_PACKAGES := $(TEST_PACKAGES) libbenchmark-dev clang-format-14 clang-tidy-14
-PACKAGE_PACKAGES := $(BUILD_PACKAGES) dpkg-dev file man-db
+# Everything debian/control's Build-Depends names (the test suite's packages)
+# and the tools that build and check the package.
+PACKAGE_PACKAGES := $(TEST_PACKAGES) build-essential debhelper dpkg-dev lintian file
 BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev valgrind
 
-.PHONY: run test test-asan fuzz lint package build bench clean
+.PHONY: run test test-asan fuzz lint package autopkgtest build bench clean
 
 FUZZ_SECONDS ?= 60
 export FUZZ_SECONDS
@@ -50,10 +52,13 @@ lint:
 
 package:
 	@tools/ensure-packages $(PACKAGE_PACKAGES)
-	cmake --preset release -DSELL_LADDER_BUILD_TESTS=OFF
-	cmake --build --preset release
-	cd build/release && cpack
-	tools/check-package build/release/sell-ladder_$$(sed -n 's/^ *VERSION \([0-9.]*\)$$/\1/p' CMakeLists.txt)_$$(dpkg --print-architecture).deb
+	tools/build-package
+
+# The installed package's own test; installs it on this machine (root only).
+autopkgtest:
+	@tools/ensure-packages autopkgtest
+	@ls build/package/sell-ladder_*.deb >/dev/null || { echo "run make package first" >&2; exit 1; }
+	autopkgtest build/package/*.deb ./ -- null
 
 bench:
 	@tools/ensure-packages $(BENCH_PACKAGES)

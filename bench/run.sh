@@ -11,10 +11,11 @@ echo "== Whole runs (best of interleaved runs) =="
 
 echo
 echo "== Instructions per row (callgrind: the long run minus the short run, per extra row) =="
+program=$build/sell-ladder
 # Instructions of one whole run with answers: shares, cost, high, step.
 count() {
   printf 'x\n%s\n%s\n%s\n%s\n\n' "$@" >"$work/answers"
-  valgrind --tool=callgrind --callgrind-out-file=/dev/null "$build/sell-ladder" \
+  valgrind --tool=callgrind --callgrind-out-file=/dev/null "$program" \
     <"$work/answers" 2>&1 >/dev/null | sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
 }
 # Whole-dollar steps from 0 with 3.7 shares, and cent steps from 12.34 with
@@ -29,6 +30,16 @@ per_row() {
 }
 per_row 3.7 0 1 1000 1001000
 per_row 250.5 12.34 0.01 22.34 10022.34
+# The same for the program in the Debian package (Debian's flags, -O2), when
+# `make package` has built one.
+deb=$(ls build/package/sell-ladder_*_*.deb 2>/dev/null | grep -v dbgsym | head -1 || true)
+if [ -n "$deb" ]; then
+  dpkg-deb -x "$deb" "$work/deb"
+  echo "the packaged program, $deb:"
+  program=$work/deb/usr/bin/sell-ladder
+  per_row 3.7 0 1 1000 1001000
+  per_row 250.5 12.34 0.01 22.34 10022.34
+fi
 
 echo
 echo "== Money text, ns per amount =="
