@@ -11,8 +11,15 @@ LINT_PACKAGES := $(TEST_PACKAGES) libbenchmark-dev clang-format-14 clang-tidy-14
 # and the tools that build and check the package.
 PACKAGE_PACKAGES := $(TEST_PACKAGES) build-essential debhelper dpkg-dev lintian file
 BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev valgrind
+WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix
+# GoogleTest builds for Windows from the sources libgtest-dev ships; the
+# Linux program is the reference the .exe is compared with under Wine.
+WINDOWS_TEST_PACKAGES := $(WINDOWS_PACKAGES) g++ libgtest-dev wine64 tmux
 
-.PHONY: run test test-asan fuzz lint package autopkgtest build bench clean
+VERSION := $(shell sed -n 's/^ *VERSION \([0-9.]*\)$$/\1/p' CMakeLists.txt)
+WINDOWS_ZIP := build/windows/sell-ladder-$(VERSION)-windows-x64.zip
+
+.PHONY: run test test-asan fuzz lint package autopkgtest windows test-windows build bench clean
 
 FUZZ_SECONDS ?= 60
 export FUZZ_SECONDS
@@ -59,6 +66,26 @@ autopkgtest:
 	@tools/ensure-packages autopkgtest
 	@ls build/package/sell-ladder_*.deb >/dev/null || { echo "run make package first" >&2; exit 1; }
 	autopkgtest build/package/*.deb ./ -- null
+
+# sell-ladder.exe, cross-built with MinGW-w64, and its zip.
+windows:
+	@tools/ensure-packages $(WINDOWS_PACKAGES)
+	cmake --preset windows
+	cmake --build --preset windows
+	tools/check-windows-zip $(WINDOWS_ZIP)
+
+# The unit tests cross-built and run under Wine, then the .exe under Wine
+# against the Linux program, and at a console in tmux.
+test-windows: windows
+	@tools/ensure-packages $(WINDOWS_TEST_PACKAGES)
+	cmake --preset windows-test
+	cmake --build --preset windows-test
+	ctest --preset windows-test
+	cmake --preset release -DSELL_LADDER_BUILD_TESTS=OFF
+	cmake --build --preset release
+	test/windows/end_to_end.sh build/windows/sell-ladder.exe build/release/sell-ladder
+	test/windows/console_test.sh build/windows/sell-ladder.exe \
+	  "$$(sed -n 's/^SELL_LADDER_SITE:STRING=//p' build/windows/CMakeCache.txt)"
 
 bench:
 	@tools/ensure-packages $(BENCH_PACKAGES)

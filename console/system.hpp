@@ -36,4 +36,10 @@ void write_diagnostic(std::string_view text) noexcept;
 //   is_terminal(Stream::input) with input from a file -> false
 bool is_terminal(Stream stream) noexcept;
 
+// Whether a diagnostic about the end of the input should start on a line of
+// its own: the end was typed at a terminal, and typing it left the cursor
+// after the prompt (Ctrl-D on POSIX does; Ctrl+Z and Enter end the line).
+//   with input and errors at a POSIX terminal -> true
+bool end_of_input_leaves_line_open() noexcept;
+
 }  // namespace sell_ladder::console

@@ -82,4 +82,8 @@ void write_diagnostic(std::string_view text) noexcept {
 
 bool is_terminal(Stream stream) noexcept { return ::isatty(descriptor(stream)) == 1; }
 
+bool end_of_input_leaves_line_open() noexcept {
+  return is_terminal(Stream::input) && is_terminal(Stream::errors);
+}
+
 }  // namespace sell_ladder::console

@@ -6,19 +6,18 @@
 #include "dialogue/dialogue.hpp"
 
 int main() {
-  using sell_ladder::console::Stream;
   try {
     sell_ladder::LineReader in;
     const std::optional<sell_ladder::Failure> failure =
         sell_ladder::run_dialogue(in, sell_ladder::standard_output());
     if (failure) {
-      // Ctrl-D at a terminal leaves the cursor after the prompt: start the
-      // diagnostic on a line of its own there.
+      // The end of the input typed at a terminal may leave the cursor after
+      // the prompt: start the diagnostic on a line of its own there.
       const bool mid_line = failure->kind == sell_ladder::Failure::Kind::input_ended &&
-                            sell_ladder::console::is_terminal(Stream::input) &&
-                            sell_ladder::console::is_terminal(Stream::errors);
-      sell_ladder::console::write_diagnostic((mid_line ? "\n" : "") +
-                                             sell_ladder::diagnostic(*failure));
+                            sell_ladder::console::end_of_input_leaves_line_open();
+      std::string text = mid_line ? "\n" : "";
+      text += sell_ladder::diagnostic(*failure);
+      sell_ladder::console::write_diagnostic(text);
       return 1;
     }
     return 0;

@@ -49,7 +49,7 @@ char* write_money_text_exact(char* out, double amount) noexcept;
 //   FractionEnding<8>("(+$") holds ".00(+$", ".01(+$", ... ".99(+$"
 template <std::size_t Width>
 struct FractionEnding {
-  explicit consteval FractionEnding(std::string_view after);
+  explicit consteval FractionEnding(std::string_view text);
   std::array<char, 100 * Width> entries{};
   std::string_view after;  // the fixed text, also written after nan and inf
   std::size_t size = 0;    // bytes kept of each entry: 3 + after.size()

@@ -1,6 +1,5 @@
 #include "table/ladder.hpp"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -11,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "redirect.hpp"
 #include "table/money_text.hpp"
 
 namespace sell_ladder {
@@ -106,16 +104,6 @@ TEST(Ladder, WritesRowsOfTheLongestAmountsWhole) {
 }
 
 TEST(Ladder, StopsWhenTheOutputFails) {
-  {
-    const int full = open("/dev/full", O_WRONLY);
-    ASSERT_GE(full, 0);
-    const test::Redirect to_full(STDOUT_FILENO, full);
-    close(full);
-    Output out;                          // the first block fails
-    ShowMeTheMoney(1e15, 0, 1, 1, out);  // would be 10^15 rows
-    EXPECT_EQ(out.error(), ENOSPC);
-  }
-
   std::string text;
   Output limited(text, 1'000'000);  // in memory, full after a million bytes
   ShowMeTheMoney(1e15, 0, 1, 1, limited);
