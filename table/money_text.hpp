@@ -63,7 +63,9 @@ struct FractionEnding {
 //   column.write(out, 1234.5) writes "1,234.50", then
 //   column.write(out, 1235.5) writes "1,235.50" reusing "1"
 //   column.write(out, 12.5, FractionEnding<8>("(+$")) writes "12.50(+$"
-// The ending form may write up to Width - 1 bytes past the end it returns.
+// `out` needs room for money_text_max_size bytes and the ending's fixed
+// text; within that room the ending form may write up to Width - 1 bytes
+// past the end it returns.
 class MoneyColumn {
  public:
   inline char* write(char* out, double amount) noexcept;

@@ -181,6 +181,9 @@ TEST(MoneyText, ColumnAgreesWithExactPathAcrossGroupBoundaries) {
 // decimals: each amount is written twice, the second time by that form.
 TEST(MoneyText, ColumnWritesTheFixedTextAfterEveryAmount) {
   static constexpr FractionEnding<8> ending("(+$");
+  EXPECT_EQ(std::string_view(ending.entries.data(), 6), ".00(+$");
+  EXPECT_EQ(std::string_view(&ending.entries[8 * 1], 6), ".01(+$");
+  EXPECT_EQ(std::string_view(&ending.entries[8 * 99], 6), ".99(+$");
   const struct {
     double amount;
     std::string_view text;
