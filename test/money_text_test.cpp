@@ -182,8 +182,8 @@ TEST(MoneyText, ColumnAgreesWithExactPathAcrossGroupBoundaries) {
 TEST(MoneyText, ColumnWritesTheFixedTextAfterEveryAmount) {
   static constexpr FractionEnding<8> ending("(+$");
   EXPECT_EQ(std::string_view(ending.entries.data(), 6), ".00(+$");
-  EXPECT_EQ(std::string_view(&ending.entries[8 * 1], 6), ".01(+$");
-  EXPECT_EQ(std::string_view(&ending.entries[8 * 99], 6), ".99(+$");
+  EXPECT_EQ(std::string_view(&ending.entries[std::size_t{8} * 1], 6), ".01(+$");
+  EXPECT_EQ(std::string_view(&ending.entries[std::size_t{8} * 99], 6), ".99(+$");
   const struct {
     double amount;
     std::string_view text;
