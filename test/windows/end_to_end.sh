@@ -63,6 +63,10 @@ compare() {
     failures=$((failures + 1))
 }
 
+compare "the example" file 'abc\n100\n10\n12\n1\n\n'
+compare "the example" pipe 'abc\n100\n10\n12\n1\n\n'
+compare "a 1,000,000-row table" file 'x\n3.7\n0\n999999\n1\n\n'
+compare "a rejected answer" file 'abc\n$10\n'
 answers=(abc 100 10 12 1)
 reads=(ticker shares cost high step)
 input=''
