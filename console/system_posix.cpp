@@ -17,6 +17,29 @@ bool wait_until_ready(int fd, short events) noexcept {
   return ::poll(&ready, 1, -1) >= 0 || errno == EINTR;
 }
 
+// Writes all of `bytes` to `fd`, waiting for room where needed; 0 or the
+// errno value of the write that failed.
+int write_all(int fd, std::string_view bytes) noexcept {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      // A descriptor left non-blocking by whoever opened it: wait for room.
+      if ((errno == EAGAIN || errno == EWOULDBLOCK) && wait_until_ready(fd, POLLOUT)) {
+        continue;
+      }
+      return errno;
+    }
+    if (written == 0) {  // no progress: give up rather than spin
+      return EIO;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return 0;
+}
+
 int descriptor(Stream stream) noexcept {
   switch (stream) {
     case Stream::input: return STDIN_FILENO;
@@ -46,38 +69,10 @@ ReadResult read_input(char* buffer, std::size_t capacity) noexcept {
   }
 }
 
-int write_output(std::string_view bytes) noexcept {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      // A descriptor left non-blocking by whoever opened it: wait for room.
-      if ((errno == EAGAIN || errno == EWOULDBLOCK) && wait_until_ready(STDOUT_FILENO, POLLOUT)) {
-        continue;
-      }
-      return errno;
-    }
-    if (written == 0) {  // no progress: give up rather than spin
-      return EIO;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return 0;
-}
+int write_output(std::string_view bytes) noexcept { return write_all(STDOUT_FILENO, bytes); }
 
 void write_diagnostic(std::string_view text) noexcept {
-  while (!text.empty()) {
-    const ssize_t written = ::write(STDERR_FILENO, text.data(), text.size());
-    if (written < 0 && errno == EINTR) {
-      continue;
-    }
-    if (written <= 0) {
-      return;  // nowhere left to tell
-    }
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
+  write_all(STDERR_FILENO, text);  // if this fails, there is nowhere left to tell
 }
 
 bool is_terminal(Stream stream) noexcept { return ::isatty(descriptor(stream)) == 1; }
