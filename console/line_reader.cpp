@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/system.hpp"
+#include "text/std_fallback.hpp"
 
 namespace sell_ladder {
 namespace {
@@ -11,7 +12,7 @@ constexpr std::size_t read_size = std::size_t{1} << 16;
 
 }  // namespace
 
-LineReader::LineReader() : buffer_(std::make_unique_for_overwrite<char[]>(read_size)) {}
+LineReader::LineReader() : buffer_(make_buffer(read_size)) {}
 
 LineReader::LineReader(std::string_view text) : from_memory_(true), text_(text) {}
 

@@ -6,15 +6,16 @@
 #include <cstring>
 
 #include "console/system.hpp"
+#include "text/std_fallback.hpp"
 
 namespace sell_ladder {
 
-Output::Output() : buffer_(std::make_unique_for_overwrite<char[]>(block_size)) {}
+Output::Output() : buffer_(make_buffer(block_size)) {}
 
 Output::Output(std::string& memory, std::size_t limit)
     : memory_(&memory),
       limit_(limit),
-      buffer_(std::make_unique_for_overwrite<char[]>(block_size)) {}
+      buffer_(make_buffer(block_size)) {}
 
 void Output::write(std::string_view text) {
   while (!text.empty()) {

@@ -36,6 +36,10 @@ struct Failure {
 //   input_ended at cost -> "sell-ladder: the input ended where the cost per share was expected\n"
 std::string diagnostic(const Failure& failure);
 
+// The diagnostic when memory runs out, which ends the run wherever that
+// happens, in the same words on every system.
+inline constexpr std::string_view out_of_memory_diagnostic = "sell-ladder: out of memory\n";
+
 // An answer quoted for a diagnostic: in double quotes, control characters,
 // quotes, backslashes and bytes that are not UTF-8 escaped, and anything past
 // the first 40 characters cut to "...".

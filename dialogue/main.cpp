@@ -1,11 +1,25 @@
+#include <cstdlib>
 #include <exception>
+#include <new>
 #include <optional>
 #include <string>
 
 #include "console/system.hpp"
 #include "dialogue/dialogue.hpp"
 
+namespace {
+
+// Running out of memory ends the run at once with a diagnostic. A handler
+// rather than a catch: the WebAssembly build cannot catch exceptions.
+[[noreturn]] void out_of_memory() noexcept {
+  sell_ladder::console::write_diagnostic(sell_ladder::out_of_memory_diagnostic);
+  std::_Exit(1);
+}
+
+}  // namespace
+
 int main() {
+  std::set_new_handler(out_of_memory);
   try {
     sell_ladder::LineReader in;
     const std::optional<sell_ladder::Failure> failure =

@@ -1,13 +1,14 @@
 #include "table/money_text.hpp"
 
 #include <array>
-#include <bit>
 #include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+
+#include "text/std_fallback.hpp"
 
 namespace sell_ladder {
 namespace {
@@ -43,10 +44,10 @@ char* write_money_text_exact(char* out, double amount) noexcept {
   if (std::signbit(amount)) {
     *out++ = '-';
   }
-  // std::to_chars with a precision is exact and rounds ties to even.
+  // to_chars with a precision is exact and rounds ties to even.
   std::array<char, money_whole_digits_max + 3> plain{};
-  const auto converted = std::to_chars(plain.data(), plain.data() + plain.size(), std::fabs(amount),
-                                       std::chars_format::fixed, 2);
+  const auto converted =
+      to_chars_fixed(plain.data(), plain.data() + plain.size(), std::fabs(amount), 2);
   assert(converted.ec == std::errc{});
   return put_grouped(
       out, std::string_view(plain.data(), static_cast<std::size_t>(converted.ptr - plain.data())));

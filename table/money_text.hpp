@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +8,8 @@
 #include <limits>
 #include <string>
 #include <string_view>
+
+#include "text/std_fallback.hpp"
 
 namespace sell_ladder {
 
@@ -140,7 +141,7 @@ inline constexpr std::array<char, 4000> comma_groups = [] {
 // Writes the two digits of pair < 100 at out.
 inline void put_pair(char* out, std::uint64_t pair) noexcept {
   assert(pair < 100);
-  std::memcpy(out, &digit_pairs[2 * pair], 2);
+  std::memcpy(out, &digit_pairs[static_cast<std::size_t>(2 * pair)], 2);
 }
 
 // Writes a whole number with commas between groups of three; returns the end.
@@ -155,7 +156,7 @@ inline char* put_whole(char* out, std::uint64_t whole) noexcept {
     whole = rest;
   }
   if (whole >= 100) {
-    std::memcpy(out, &comma_groups[4 * whole + 1], 3);
+    std::memcpy(out, &comma_groups[static_cast<std::size_t>(4 * whole + 1)], 3);
     out += 3;
   } else if (whole >= 10) {
     put_pair(out, whole);
@@ -212,7 +213,7 @@ inline constexpr std::size_t column_prefix_max = 15 + 4;
 // For the fast path: the cents of |amount| and its sign written at `out`;
 // false, with nothing written, where the exact path must serve.
 inline bool start_fast(char*& out, double amount, std::uint64_t& cents) noexcept {
-  const auto bits = std::bit_cast<std::uint64_t>(amount);
+  const auto bits = bit_cast<std::uint64_t>(amount);
   if (!fast_cents(bits, cents)) {
     return false;
   }
@@ -259,7 +260,7 @@ template <std::size_t Width>
 inline char* MoneyColumn::write(char* out, double amount,
                                 const FractionEnding<Width>& ending) noexcept {
   static_assert(money_detail::column_prefix_max <= 32 && money_text_max_size >= 32 + 4 + 3);
-  const auto bits = std::bit_cast<std::uint64_t>(amount);
+  const auto bits = bit_cast<std::uint64_t>(amount);
   std::uint64_t whole = 0;
   std::uint64_t cents = 0;  // of the part after the point, 0 to 99
   std::ptrdiff_t negative = 0;
@@ -288,14 +289,14 @@ inline char* MoneyColumn::write(char* out, double amount,
   }
   // Everything is worked out before the first byte goes out: to the compiler
   // a store through `out` could be a change to the kept text.
-  const char* const fraction = &ending.entries[Width * cents];
+  const char* const fraction = &ending.entries[Width * static_cast<std::size_t>(cents)];
   *out = '-';
   out += negative;
   if (whole < 1000) {
     out = money_detail::put_whole(out, whole);
   } else {
     const std::uint64_t thousands = whole / 1000;
-    const char* const group = &money_detail::comma_groups[4 * (whole - thousands * 1000)];
+    const char* const group = &money_detail::comma_groups[static_cast<std::size_t>(4 * (whole - thousands * 1000))];
     if (thousands != thousands_) {
       thousands_ = thousands;
       size_ =

@@ -4,11 +4,12 @@
 // double's exact decimal expansion (m * 2^e, or m * 5^k / 10^k), rounded to
 // cents on its decimal digits, half to even, then grouped.
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "text/std_fallback.hpp"
 
 namespace sell_ladder::test {
 
@@ -56,7 +57,7 @@ inline std::string exact_money(double amount) {
   if (std::isinf(amount)) {
     return amount < 0 ? "-inf" : "inf";
   }
-  const auto bits = std::bit_cast<std::uint64_t>(amount);
+  const auto bits = bit_cast<std::uint64_t>(amount);
   const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
   std::uint64_t m = bits & ((std::uint64_t{1} << 52) - 1);
   if (biased != 0) {

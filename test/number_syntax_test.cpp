@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
@@ -11,6 +10,8 @@
 #include <random>
 #include <string>
 #include <string_view>
+
+#include "text/std_fallback.hpp"
 
 #include "test_support.hpp"
 
@@ -210,7 +211,7 @@ TEST(NumberSyntax, AgreesWithStrtodOnRandomNumerals) {
     const NumberRead read = read_number(text);
     ASSERT_EQ(read.error, NumberError::none) << text;
     const double expected = std::strtod(plain.c_str(), nullptr);
-    ASSERT_EQ(std::bit_cast<std::uint64_t>(read.value), std::bit_cast<std::uint64_t>(expected))
+    ASSERT_EQ(bit_cast<std::uint64_t>(read.value), bit_cast<std::uint64_t>(expected))
         << text;
   }
 }

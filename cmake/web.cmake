@@ -1,0 +1,60 @@
+# The program in WebAssembly, built with Emscripten: sell-ladder.js (the
+# glue) and sell-ladder.wasm, the web page around them in site/ (target
+# sell_ladder_site, built by default), and sell-ladder-node, which runs the
+# same .wasm with the process's own streams.
+#
+# Reading waits for a typed line, so main is suspended and resumed around
+# the host's Promises (Asyncify). Only direct calls are instrumented
+# (ASYNCIFY_IGNORE_INDIRECT): main must reach the console's reads and writes
+# through direct calls alone, which console/system.hpp states.
+
+set(SELL_LADDER_XTERM_DIR "${PROJECT_SOURCE_DIR}/node_modules/@xterm/xterm"
+    CACHE PATH "The @xterm/xterm package the page serves (npm ci installs it)")
+if(NOT EXISTS "${SELL_LADDER_XTERM_DIR}/lib/xterm.js")
+  message(FATAL_ERROR "xterm.js not found in ${SELL_LADDER_XTERM_DIR}: run `npm ci` first")
+endif()
+
+# What every program of this build links with, the unit tests included.
+set(SELL_LADDER_WEB_LINK_OPTIONS
+    -sASYNCIFY
+    -sASYNCIFY_IGNORE_INDIRECT
+    # Memory grows as long answers need it; when it cannot, operator new
+    # reaches the new handler (a diagnostic, status 1) instead of aborting.
+    -sALLOW_MEMORY_GROWTH
+    -sABORTING_MALLOC=0)
+
+target_link_options(
+  sell_ladder_exe
+  PRIVATE
+  ${SELL_LADDER_WEB_LINK_OPTIONS}
+  # One glue file for the page and for node; the host calls main itself.
+  -sMODULARIZE
+  -sEXPORT_NAME=createSellLadder
+  -sENVIRONMENT=web,node
+  -sFILESYSTEM=0
+  -sEXPORTED_RUNTIME_METHODS=ccall
+  -sEXPORTED_FUNCTIONS=_main
+  "-sINCOMING_MODULE_JS_API=[noInitialRun,wasmBinary,instantiateWasm,locateFile,quit,print,printErr,sellLadderHost]"
+)
+
+set(site "${PROJECT_BINARY_DIR}/site")
+set(xterm_files lib/xterm.js css/xterm.css LICENSE)
+set(site_files "${site}/sell-ladder.js" "${site}/sell-ladder.wasm" "${site}/index.html"
+               "${site}/terminal.js" "${site}/xterm.js" "${site}/xterm.css" "${site}/xterm-LICENSE")
+configure_file(web/index.html.in "${site}/index.html" @ONLY)
+configure_file(web/sell-ladder-node.in "${PROJECT_BINARY_DIR}/sell-ladder-node" @ONLY
+               FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                WORLD_READ WORLD_EXECUTE)
+add_custom_command(
+  OUTPUT "${site}/sell-ladder.js" "${site}/sell-ladder.wasm" "${site}/terminal.js"
+         "${site}/xterm.js" "${site}/xterm.css" "${site}/xterm-LICENSE"
+  COMMAND "${CMAKE_COMMAND}" -E copy "$<TARGET_FILE:sell_ladder_exe>"
+          "$<TARGET_FILE_DIR:sell_ladder_exe>/sell-ladder.wasm" "${site}"
+  COMMAND "${CMAKE_COMMAND}" -E copy "${PROJECT_SOURCE_DIR}/web/terminal.js" "${site}"
+  COMMAND "${CMAKE_COMMAND}" -E copy "${SELL_LADDER_XTERM_DIR}/lib/xterm.js"
+          "${SELL_LADDER_XTERM_DIR}/css/xterm.css" "${site}"
+  COMMAND "${CMAKE_COMMAND}" -E copy "${SELL_LADDER_XTERM_DIR}/LICENSE" "${site}/xterm-LICENSE"
+  DEPENDS sell_ladder_exe "${PROJECT_SOURCE_DIR}/web/terminal.js"
+          "${SELL_LADDER_XTERM_DIR}/lib/xterm.js" "${SELL_LADDER_XTERM_DIR}/css/xterm.css"
+  VERBATIM)
+add_custom_target(sell_ladder_site ALL DEPENDS ${site_files})

@@ -1,0 +1,181 @@
+// The standard streams in WebAssembly: a host in JavaScript owns them. In a
+// web page it is the page's terminal (web/terminal.js); under node it is the
+// process's own streams (web/sell-ladder-node). The host is the object
+// Module.sellLadderHost:
+//
+//   read()            a Promise of the next input: a Uint8Array of bytes,
+//                     a string of typed text (UTF-16), null at the end of
+//                     the input, or {error: code} when reading failed
+//   write(stream, bytes)  takes the bytes (stream 1 output, 2 errors), a
+//                     view of the program's memory valid only during the
+//                     call, and returns 0, -1 when the caller should await
+//                     room() before writing more, or an error code
+//   room()            a Promise that resolves once the host has room again
+//   isTerminal(stream), endLeavesLineOpen()   booleans
+//
+// Error codes: 1 the reader has gone away, 2 no space left, 3 any other
+// failure, 4 the stream is closed. Typed text becomes UTF-8 here, by the
+// same conversion as at a Windows console, so a lone surrogate becomes bytes
+// that are not UTF-8 and the answer is rejected as such.
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "console/system.hpp"
+#include "text/utf16.hpp"
+
+namespace sell_ladder::console {
+namespace {
+
+enum class ReadKind : int { bytes = 0, text = 1, end = 2, error = 3 };
+
+// clang-format off
+// Reads the next input into `bytes` (or, for typed text, its UTF-16 units
+// into `units`); returns the count and sets *kind. What does not fit stays
+// with the host for the next call.
+EM_ASYNC_JS(int, host_read, (char* bytes, int capacity, char16_t* units, int unit_capacity,
+                             int* kind), {
+  const host = Module.sellLadderHost;
+  let got = Module.sellLadderLeft;
+  Module.sellLadderLeft = undefined;
+  if (got === undefined) {
+    got = await host.read();
+  }
+  const setKind = (value) => { HEAP32[kind >> 2] = value; };
+  if (got === null) {
+    setKind(2);
+    return 0;
+  }
+  if (typeof got === 'string') {
+    const count = Math.min(got.length, unit_capacity);
+    for (let i = 0; i < count; ++i) {
+      HEAPU16[(units >> 1) + i] = got.charCodeAt(i);
+    }
+    if (count < got.length) {
+      Module.sellLadderLeft = got.substring(count);
+    }
+    setKind(1);
+    return count;
+  }
+  if (got instanceof Uint8Array) {
+    const count = Math.min(got.length, capacity);
+    HEAPU8.set(got.subarray(0, count), bytes);
+    if (count < got.length) {
+      Module.sellLadderLeft = got.subarray(count);
+    }
+    setKind(got.length === 0 ? 2 : 0);
+    return count;
+  }
+  setKind(3);
+  return got.error;
+});
+
+// Hands `size` bytes at `bytes` to the host for `stream`; 0, -1 (await
+// room), or an error code.
+EM_JS(int, host_write, (int stream, const char* bytes, size_t size), {
+  return Module.sellLadderHost.write(stream, HEAPU8.subarray(bytes, bytes + size));
+});
+
+// Waits until the host has room for more output.
+EM_ASYNC_JS(void, host_room, (), {
+  await Module.sellLadderHost.room();
+});
+
+EM_JS(bool, host_is_terminal, (int stream), {
+  return !!Module.sellLadderHost.isTerminal(stream);
+});
+
+EM_JS(bool, host_end_leaves_line_open, (), {
+  return !!Module.sellLadderHost.endLeavesLineOpen();
+});
+// clang-format on
+
+// The errno value for a host's error code.
+int errno_of(int code) noexcept {
+  switch (code) {
+    case 1: return EPIPE;
+    case 2: return ENOSPC;
+    case 4: return EBADF;
+    default: return EIO;
+  }
+}
+
+int stream_number(Stream stream) noexcept {
+  switch (stream) {
+    case Stream::input: return 0;
+    case Stream::output: return 1;
+    case Stream::errors: return 2;
+  }
+  return -1;
+}
+
+// Typed text already turned into UTF-8, not yet handed over.
+struct TypedInput {
+  std::string pending;
+  std::size_t taken = 0;
+  char16_t high = 0;  // a high surrogate waiting for its pair
+};
+
+TypedInput& typed_input() {
+  static TypedInput input;
+  return input;
+}
+
+// Writes all of `bytes` to `stream`, waiting for room when the host asks.
+int write_all(Stream stream, std::string_view bytes, bool wait_for_room) noexcept {
+  const int code = host_write(stream_number(stream), bytes.data(), bytes.size());
+  if (code > 0) {
+    return errno_of(code);
+  }
+  if (code < 0 && wait_for_room) {
+    host_room();
+  }
+  return 0;
+}
+
+}  // namespace
+
+ReadResult read_input(char* buffer, std::size_t capacity) noexcept {
+  assert(capacity > 0);
+  TypedInput& typed = typed_input();
+  while (typed.taken == typed.pending.size()) {
+    std::array<char16_t, 4096> units{};
+    int kind = 0;
+    const int count = host_read(buffer, static_cast<int>(std::min<std::size_t>(capacity, 1U << 30)),
+                                units.data(), static_cast<int>(units.size()), &kind);
+    switch (static_cast<ReadKind>(kind)) {
+      case ReadKind::bytes: return {static_cast<std::size_t>(count), 0};
+      case ReadKind::end: return {0, 0};
+      case ReadKind::error: return {0, errno_of(count)};
+      case ReadKind::text: break;
+    }
+    typed.pending.clear();
+    typed.taken = 0;
+    append_utf16_as_utf8(typed.pending,
+                         std::u16string_view(units.data(), static_cast<std::size_t>(count)),
+                         typed.high);
+  }
+  const std::size_t size = std::min(capacity, typed.pending.size() - typed.taken);
+  std::memcpy(buffer, typed.pending.data() + typed.taken, size);
+  typed.taken += size;
+  return {size, 0};
+}
+
+int write_output(std::string_view bytes) noexcept { return write_all(Stream::output, bytes, true); }
+
+// A diagnostic may be written from anywhere, the out-of-memory handler
+// included, which is reached by an indirect call: it never waits.
+void write_diagnostic(std::string_view text) noexcept { write_all(Stream::errors, text, false); }
+
+bool is_terminal(Stream stream) noexcept { return host_is_terminal(stream_number(stream)); }
+
+bool end_of_input_leaves_line_open() noexcept { return host_end_leaves_line_open(); }
+
+}  // namespace sell_ladder::console
