@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -170,7 +171,7 @@ TEST(Diagnostic, SaysWhichAnswerWhatIsWrongAndWhatWouldDo) {
   }
   Failure write;
   write.kind = Failure::Kind::write_failed;
-  write.error_number = 28;  // ENOSPC
+  write.error_number = ENOSPC;
   EXPECT_EQ(diagnostic(write),
             "sell-ladder: cannot write to standard output: No space left on device\n");
 }

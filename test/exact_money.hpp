@@ -50,6 +50,27 @@ class Natural {
   std::vector<std::uint32_t> limbs_;
 };
 
+// The exact decimal value of m * 2^e, as digits D and a scale k with
+// m * 2^e = D / 10^k (2^-k = 5^k / 10^k).
+struct Decimal {
+  std::string digits;
+  std::size_t scale = 0;
+};
+inline Decimal exact_decimal(std::uint64_t m, int e) {
+  Natural n(m);
+  if (e >= 0) {
+    for (; e > 0; --e) {
+      n.multiply(2);
+    }
+    return {n.digits(), 0};
+  }
+  const auto k = static_cast<std::size_t>(-e);
+  for (std::size_t i = 0; i < k; ++i) {
+    n.multiply(5);
+  }
+  return {n.digits(), k};
+}
+
 inline std::string exact_money(double amount) {
   if (std::isnan(amount)) {
     return "nan";
@@ -63,22 +84,16 @@ inline std::string exact_money(double amount) {
   if (biased != 0) {
     m |= std::uint64_t{1} << 52;
   }
-  int e = (biased == 0 ? 1 : biased) - 1075;
-  Natural n(m);
+  const int e = (biased == 0 ? 1 : biased) - 1075;
+  const Decimal exact = exact_decimal(m, e);
   std::string whole;
   std::string fraction;
-  if (e >= 0) {
-    for (; e > 0; --e) {
-      n.multiply(2);
-    }
-    whole = n.digits();
+  if (exact.scale == 0) {
+    whole = exact.digits;
     fraction = "00";
   } else {
-    const auto k = static_cast<std::size_t>(-e);
-    for (std::size_t i = 0; i < k; ++i) {
-      n.multiply(5);
-    }
-    std::string digits = n.digits();  // the value is digits / 10^k
+    const std::size_t k = exact.scale;
+    std::string digits = exact.digits;  // the value is digits / 10^k
     if (digits.size() <= k) {
       digits.insert(0, k + 1 - digits.size(), '0');
     }

@@ -10,9 +10,11 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "text/std_fallback.hpp"
 
+#include "exact_money.hpp"
 #include "test_support.hpp"
 
 namespace sell_ladder {
@@ -172,7 +174,7 @@ TEST(NumberSyntax, RejectsInvalidFormsWithKindAndPosition) {
 TEST(NumberSyntax, AgreesWithStrtodOnRandomNumerals) {
   ASSERT_NE(std::setlocale(LC_NUMERIC, "C"), nullptr);
   std::mt19937_64 random(7);
-  const auto pick = [&](std::uint64_t n) { return random() % n; };
+  const auto pick = [&](std::uint64_t n) { return static_cast<std::size_t>(random() % n); };
   const auto digits = [&](std::string& text, std::string& plain, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
       if (i > 0 && pick(6) == 0) {
@@ -213,6 +215,64 @@ TEST(NumberSyntax, AgreesWithStrtodOnRandomNumerals) {
     const double expected = std::strtod(plain.c_str(), nullptr);
     ASSERT_EQ(bit_cast<std::uint64_t>(read.value), bit_cast<std::uint64_t>(expected))
         << text;
+  }
+}
+
+// Halfway between two neighbouring doubles x < y lies (2m + 1) * 2^(e - 1),
+// with x = m * 2^e: its exact decimal form must read as the one of the two
+// with an even mantissa, and the least bit above or below it as y or x.
+// The reference is exact integer arithmetic, independent of any strtod.
+TEST(NumberSyntax, ReadsHalfwayPointsToEvenAgainstExactDecimals) {
+  std::vector<double> doubles = {0.0,
+                                 std::numeric_limits<double>::denorm_min(),
+                                 std::nextafter(std::numeric_limits<double>::min(), 0.0),
+                                 std::numeric_limits<double>::min(),
+                                 0.1,
+                                 1.0,
+                                 9007199254740992.0,
+                                 std::nextafter(9007199254740992.0, 0.0),
+                                 std::nextafter(std::numeric_limits<double>::max(), 0.0),
+                                 std::numeric_limits<double>::max()};
+  std::mt19937_64 random(1075);
+  while (doubles.size() < test::random_cases(2'000)) {
+    const double x = bit_cast<double>(random() >> 1);  // positive
+    if (std::isfinite(x)) {
+      doubles.push_back(x);
+    }
+  }
+  // D / 10^k as a numeral "De-k"; D one less when `below`.
+  const auto numeral = [](const test::Decimal& value, std::string_view last) {
+    return value.digits + std::string(last) + "e-" + std::to_string(value.scale + last.size());
+  };
+  for (const double x : doubles) {
+    const auto bits = bit_cast<std::uint64_t>(x);
+    const auto biased = static_cast<int>(bits >> 52);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    const std::uint64_t m = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
+    const int e = (biased == 0 ? 1 : biased) - 1075;
+    const double y = std::nextafter(x, inf);
+    const double even = (bits & 1) == 0 ? x : y;
+    test::Decimal half = test::exact_decimal(2 * m + 1, e - 1);
+    const std::string exact = numeral(test::exact_decimal(m, e), "");
+    const std::string above = numeral(half, "1");
+    const std::string at = numeral(half, "");
+    // Just below: D - 1 followed by a 9 (D ends in 5, or is odd when k = 0).
+    std::size_t i = half.digits.size();
+    while (half.digits[i - 1] == '0') {
+      half.digits[--i] = '9';
+    }
+    --half.digits[i - 1];
+    const std::string below = numeral(half, "9");
+    const struct {
+      const std::string& text;
+      double value;
+    } cases[] = {{exact, x}, {at, even}, {above, y}, {below, x}};
+    for (const auto& c : cases) {
+      const NumberRead read = read_number(c.text);
+      ASSERT_EQ(read.error, NumberError::none) << c.text;
+      ASSERT_EQ(bit_cast<std::uint64_t>(read.value), bit_cast<std::uint64_t>(c.value))
+          << std::hexfloat << x << ": " << c.text;
+    }
   }
 }
 
