@@ -1,1 +1,244 @@
-// terminal
+// The page's terminal: xterm.js in line mode, as a terminal in its usual
+// mode is, and the host that sell-ladder's WebAssembly reads from and writes
+// to (see console/system_web.cpp for what the host must do).
+//
+// Line mode: typed characters echo; Backspace erases one character (both
+// cells of a wide one); Enter hands the line to the program; Ctrl-D hands
+// over what is typed so far, and on an empty line ends the input; Ctrl-C
+// ends the run with status 130. A paste, or the answers box, types its text.
+'use strict';
+
+(function () {
+  const element = (id) => document.getElementById(id);
+  const statusLine = element('status');
+  const diagnosticLine = element('diagnostic');
+  const restartButton = element('restart');
+  const answersBox = element('answers');
+
+  const term = new Terminal({
+    cols: 104,
+    rows: 30,
+    scrollback: 10000,
+    convertEol: true,
+    screenReaderMode: true,
+    cursorBlink: false,
+    fontSize: 14,
+  });
+  term.open(element('terminal'));
+
+  // Output waiting in xterm's write queue past which the program waits,
+  // and below which it goes on again: a long table cannot overflow it.
+  const queueHigh = 1 << 20;
+  const queueLow = 1 << 18;
+
+  // Cells that a code point takes: 2 for East Asian wide and full-width
+  // characters and emoji, 0 for combining marks, else 1.
+  function cellWidth(code) {
+    if ((code >= 0x300 && code <= 0x36f) || (code >= 0x200b && code <= 0x200f) ||
+        (code >= 0xfe00 && code <= 0xfe0f)) {
+      return 0;
+    }
+    const wide = [
+      [0x1100, 0x115f], [0x2e80, 0x303e], [0x3041, 0x33ff], [0x3400, 0x4dbf],
+      [0x4e00, 0x9fff], [0xa000, 0xa4cf], [0xac00, 0xd7a3], [0xf900, 0xfaff],
+      [0xfe30, 0xfe4f], [0xff00, 0xff60], [0xffe0, 0xffe6], [0x1f300, 0x1f64f],
+      [0x1f900, 0x1f9ff], [0x20000, 0x3fffd],
+    ];
+    return wide.some(([low, high]) => code >= low && code <= high) ? 2 : 1;
+  }
+
+  let run = null;  // the run in progress, or the one that last ended
+  let compiled = null;  // the compiled .wasm, shared by every run
+
+  function compile() {
+    if (!compiled) {
+      const response = fetch('sell-ladder.wasm', { credentials: 'same-origin' });
+      compiled = WebAssembly.compileStreaming(response).catch(
+        () => response.then((got) => got.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)));
+    }
+    return compiled;
+  }
+
+  // Everything one run holds: its typed line, the input waiting for the
+  // program, the read it awaits, and its output in flight.
+  function newRun() {
+    return {
+      line: [],  // code points typed since the last hand-over
+      ready: [],  // strings to hand over, null for the end of the input
+      reader: null,  // resolves the read the program awaits
+      queued: 0,  // output bytes in xterm's queue
+      roomWaiter: null,
+      errors: new TextDecoder(),
+      diagnostic: '',
+      ended: false,
+    };
+  }
+
+  function handOver(r, item) {
+    if (r.reader) {
+      const resolve = r.reader;
+      r.reader = null;
+      resolve(item);
+    } else {
+      r.ready.push(item);
+    }
+  }
+
+  // Types `data` (keys, a paste or the answers box) into the line.
+  function type(data) {
+    const r = run;
+    if (!r || r.ended) {
+      return;
+    }
+    if (data.startsWith('\x1b')) {
+      return;  // arrows and other keys that send escape sequences
+    }
+    for (const ch of data) {
+      const code = ch.codePointAt(0);
+      if (ch === '\r' || ch === '\n') {
+        term.write('\n');
+        handOver(r, r.line.join('') + '\n');
+        r.line = [];
+      } else if (ch === '\x7f' || ch === '\b') {
+        if (r.line.length > 0) {
+          const width = cellWidth(r.line.pop().codePointAt(0));
+          term.write('\b \b'.repeat(width));
+        }
+      } else if (ch === '\x04') {
+        handOver(r, r.line.length > 0 ? r.line.join('') : null);
+        r.line = [];
+      } else if (ch === '\x03') {
+        term.write('^C\n');
+        finish(r, 130);
+        return;
+      } else if (code >= 0x20 || ch === '\t') {
+        r.line.push(ch);
+        term.write(ch);
+      }
+    }
+  }
+
+  // The host of one run: its reads and writes go to this terminal while it
+  // lasts; once it has ended (Ctrl-C), they wait for ever.
+  function hostFor(r) {
+    const never = new Promise(() => {});
+    return {
+      read() {
+        if (r.ended) {
+          return never;
+        }
+        if (r.ready.length > 0) {
+          return Promise.resolve(r.ready.shift());
+        }
+        return new Promise((resolve) => { r.reader = resolve; });
+      },
+      write(stream, bytes) {
+        if (r.ended) {
+          return -1;
+        }
+        const copy = bytes.slice();
+        if (stream === 2) {
+          r.diagnostic += r.errors.decode(copy, { stream: true });
+        }
+        r.queued += copy.length;
+        term.write(copy, () => {
+          r.queued -= copy.length;
+          if (r.roomWaiter && r.queued <= queueLow) {
+            const resolve = r.roomWaiter;
+            r.roomWaiter = null;
+            resolve();
+          }
+        });
+        page.events.dispatchEvent(new CustomEvent('output', { detail: { stream, bytes: copy } }));
+        return r.queued > queueHigh ? -1 : 0;
+      },
+      room() {
+        if (r.ended) {
+          return never;
+        }
+        if (r.queued <= queueLow) {
+          return Promise.resolve();
+        }
+        return new Promise((resolve) => { r.roomWaiter = resolve; });
+      },
+      isTerminal: () => true,
+      // Ctrl-D leaves the cursor where it was, after the prompt.
+      endLeavesLineOpen: () => true,
+    };
+  }
+
+  function finish(r, status) {
+    if (r.ended) {
+      return;
+    }
+    r.ended = true;
+    // The status shows once the terminal has shown everything before it.
+    term.write('', () => {
+      if (status === 0) {
+        statusLine.textContent = 'finished';
+        diagnosticLine.textContent = '';
+      } else {
+        diagnosticLine.textContent = r.diagnostic.trim();
+        statusLine.textContent = status === 130 ? 'stopped (Ctrl-C): ended with status 130'
+                                                : 'ended with status ' + status;
+      }
+      restartButton.hidden = false;
+      page.status = status;
+      page.events.dispatchEvent(new CustomEvent('end', { detail: { status } }));
+    });
+  }
+
+  function start() {
+    const r = newRun();
+    run = r;
+    page.status = null;
+    statusLine.textContent = 'running';
+    diagnosticLine.textContent = '';
+    restartButton.hidden = true;
+    createSellLadder({
+      noInitialRun: true,
+      sellLadderHost: hostFor(r),
+      instantiateWasm(imports, done) {
+        compile()
+          .then((module) => WebAssembly.instantiate(module, imports))
+          .then((instance) => done(instance));
+        return {};
+      },
+      // The program's own exit (out of memory) ends the run with its status.
+      quit(status, toThrow) {
+        finish(r, status);
+        throw toThrow;
+      },
+    })
+      .then((program) => program.ccall('main', 'number', [], [], { async: true }))
+      .then((status) => finish(r, status))
+      .catch((error) => {
+        if (!r.ended) {
+          r.diagnostic += String(error) + '\n';
+          finish(r, 1);
+        }
+      });
+  }
+
+  // What the tests and anyone curious can reach from the console.
+  const page = { terminal: term, events: new EventTarget(), status: null, type };
+  window.sellLadderPage = page;
+
+  term.onData(type);
+  element('type-answers').addEventListener('click', () => {
+    let text = answersBox.value.replace(/\r\n?/g, '\n');
+    if (text !== '' && !text.endsWith('\n')) {
+      text += '\n';
+    }
+    type(text);
+    term.focus();
+  });
+  restartButton.addEventListener('click', () => {
+    term.reset();
+    start();
+    term.focus();
+  });
+
+  start();
+  term.focus();
+})();
