@@ -16,10 +16,18 @@ WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix
 # Linux program is the reference the .exe is compared with under Wine.
 WINDOWS_TEST_PACKAGES := $(WINDOWS_PACKAGES) g++ libgtest-dev wine64 tmux
 
+# The WebAssembly build: Emscripten (Debian's, with its clang and node), and
+# xterm.js and playwright-core from npm (package-lock.json, `npm ci`) with
+# the machine's own node and npm. The browser tests drive Debian's chromium,
+# and compare with the Linux program, also in tmux.
+WEB_PACKAGES := cmake ninja-build emscripten
+WEB_TEST_PACKAGES := $(WEB_PACKAGES) g++ libgtest-dev chromium fonts-dejavu-core tmux
+LINT_PACKAGES += emscripten shellcheck
+
 VERSION := $(shell sed -n 's/^ *VERSION \([0-9.]*\)$$/\1/p' CMakeLists.txt)
 WINDOWS_ZIP := build/windows/sell-ladder-$(VERSION)-windows-x64.zip
 
-.PHONY: run test test-asan fuzz lint package autopkgtest windows test-windows build bench clean
+.PHONY: run test test-asan fuzz lint package autopkgtest windows test-windows web test-web build bench clean
 
 FUZZ_SECONDS ?= 60
 export FUZZ_SECONDS
@@ -86,6 +94,30 @@ test-windows: windows
 	test/windows/end_to_end.sh build/windows/sell-ladder.exe build/release/sell-ladder
 	test/windows/console_test.sh build/windows/sell-ladder.exe \
 	  "$$(sed -n 's/^SELL_LADDER_SITE:STRING=//p' build/windows/CMakeCache.txt)"
+
+# The npm packages, as package-lock.json pins them.
+node_modules/.installed: package.json package-lock.json
+	npm ci --no-audit --no-fund
+	touch $@
+
+# The web page in build/web/site/ and build/web/sell-ladder-node.
+web: node_modules/.installed
+	@tools/ensure-packages $(WEB_PACKAGES)
+	cmake --preset web
+	cmake --build --preset web
+
+# The unit tests in WebAssembly under node, the page in headless Chromium,
+# and sell-ladder-node against the Linux program.
+test-web: web
+	@tools/ensure-packages $(WEB_TEST_PACKAGES)
+	cmake --preset web-test
+	cmake --build --preset web-test
+	ctest --preset web-test
+	cmake --preset release -DSELL_LADDER_BUILD_TESTS=OFF
+	cmake --build --preset release
+	node test/web/page_test.mjs build/web/site build/release/sell-ladder \
+	  "$$(sed -n 's/^SELL_LADDER_SITE:STRING=//p' build/web/CMakeCache.txt)"
+	test/end_to_end.sh build/release/sell-ladder "WebAssembly under node" build/web/sell-ladder-node
 
 bench:
 	@tools/ensure-packages $(BENCH_PACKAGES)

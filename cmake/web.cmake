@@ -42,7 +42,7 @@ set(xterm_files lib/xterm.js css/xterm.css LICENSE)
 set(site_files "${site}/sell-ladder.js" "${site}/sell-ladder.wasm" "${site}/index.html"
                "${site}/terminal.js" "${site}/xterm.js" "${site}/xterm.css" "${site}/xterm-LICENSE")
 configure_file(web/index.html.in "${site}/index.html" @ONLY)
-configure_file(web/sell-ladder-node.in "${PROJECT_BINARY_DIR}/sell-ladder-node" @ONLY
+configure_file(web/sell-ladder-node.js "${PROJECT_BINARY_DIR}/sell-ladder-node" @ONLY
                FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                 WORLD_READ WORLD_EXECUTE)
 add_custom_command(

@@ -13,9 +13,7 @@ namespace sell_ladder {
 Output::Output() : buffer_(make_buffer(block_size)) {}
 
 Output::Output(std::string& memory, std::size_t limit)
-    : memory_(&memory),
-      limit_(limit),
-      buffer_(make_buffer(block_size)) {}
+    : memory_(&memory), limit_(limit), buffer_(make_buffer(block_size)) {}
 
 void Output::write(std::string_view text) {
   while (!text.empty()) {

@@ -24,7 +24,6 @@
 #include <array>
 #include <cassert>
 #include <cerrno>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -163,7 +162,7 @@ ReadResult read_input(char* buffer, std::size_t capacity) noexcept {
                          typed.high);
   }
   const std::size_t size = std::min(capacity, typed.pending.size() - typed.taken);
-  std::memcpy(buffer, typed.pending.data() + typed.taken, size);
+  std::copy_n(typed.pending.data() + typed.taken, size, buffer);
   typed.taken += size;
   return {size, 0};
 }

@@ -296,7 +296,8 @@ inline char* MoneyColumn::write(char* out, double amount,
     out = money_detail::put_whole(out, whole);
   } else {
     const std::uint64_t thousands = whole / 1000;
-    const char* const group = &money_detail::comma_groups[static_cast<std::size_t>(4 * (whole - thousands * 1000))];
+    const char* const group =
+        &money_detail::comma_groups[static_cast<std::size_t>(4 * (whole - thousands * 1000))];
     if (thousands != thousands_) {
       thousands_ = thousands;
       size_ =

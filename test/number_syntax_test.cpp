@@ -213,8 +213,7 @@ TEST(NumberSyntax, AgreesWithStrtodOnRandomNumerals) {
     const NumberRead read = read_number(text);
     ASSERT_EQ(read.error, NumberError::none) << text;
     const double expected = std::strtod(plain.c_str(), nullptr);
-    ASSERT_EQ(bit_cast<std::uint64_t>(read.value), bit_cast<std::uint64_t>(expected))
-        << text;
+    ASSERT_EQ(bit_cast<std::uint64_t>(read.value), bit_cast<std::uint64_t>(expected)) << text;
   }
 }
 

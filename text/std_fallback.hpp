@@ -7,6 +7,7 @@
 // and the tests that hold the callers to an independent reference run in
 // that build too.
 
+#include <algorithm>
 #include <cassert>
 #include <cerrno>
 #include <charconv>
@@ -102,7 +103,7 @@ inline std::to_chars_result to_chars_fixed(char* first, char* last, double value
   }
   std::string text(static_cast<std::size_t>(size), '\0');
   std::snprintf(text.data(), text.size() + 1, "%.*f", precision, value);
-  std::memcpy(first, text.data(), text.size());
+  std::copy_n(text.data(), text.size(), first);
   return {first + size, std::errc{}};
 #endif
 }

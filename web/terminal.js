@@ -225,6 +225,17 @@
   window.sellLadderPage = page;
 
   term.onData(type);
+  // In screen-reader mode xterm.js takes text only from key presses and
+  // compositions; text inserted with no key press (an emoji or symbol
+  // picker, dictation) is typed here.
+  let keyPressed = false;
+  term.textarea.addEventListener('keydown', () => { keyPressed = true; });
+  term.textarea.addEventListener('input', (event) => {
+    if (event.inputType === 'insertText' && event.data && !event.isComposing && !keyPressed) {
+      type(event.data);
+    }
+    keyPressed = false;
+  });
   element('type-answers').addEventListener('click', () => {
     let text = answersBox.value.replace(/\r\n?/g, '\n');
     if (text !== '' && !text.endsWith('\n')) {

@@ -2,7 +2,7 @@
 // sell-ladder @PROJECT_VERSION@ under node: runs the web page's own
 // WebAssembly (site/sell-ladder.js and site/sell-ladder.wasm beside this
 // file) with this process's standard input, output and error, and ends with
-// the program's exit status. Made by CMake from web/sell-ladder-node.in.
+// the program's exit status. Made by CMake from web/sell-ladder-node.js.
 'use strict';
 
 const fs = require('fs');

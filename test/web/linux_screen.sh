@@ -1,0 +1,19 @@
+#!/bin/bash
+# The Linux program's screen in a real terminal (tmux) after the example's
+# answers, at the closing pause: what the page's terminal must show too.
+# Usage: linux_screen.sh PROGRAM SITE; prints the screen, status 77 where
+# tmux cannot run.
+set -u
+program=$1
+site=$2
+# shellcheck source=test/tmux_session.sh
+. "$(dirname "$0")/../tmux_session.sh"
+start "'$program'"
+answer "What Is The Stocks Ticker? " abc
+answer "How Many Shares Do You Own? " 100
+answer "Cost Per Share? " 10
+answer "Projected Stock Price High Of (eg.\$'s 10, 20, 30...)? " 12
+answer "Profit Incremented By How Much (eg.\$'s .10, 1, 5)? " 1
+wait_for "Download Free @ $site"
+sleep 0.2
+screen

@@ -1,0 +1,366 @@
+// The web page in headless Chromium, served from 127.0.0.1: the program
+// typed at its terminal key by key, pasted and given through the answers
+// box, held to the Linux program (its screen in tmux, its output bytes), its
+// ends (a rejected answer, Ctrl-D, Ctrl-C, Start again), a phone's viewport,
+// and no request anywhere but the page's own server.
+// Usage: node page_test.mjs SITE_FOLDER LINUX_PROGRAM SITE_ADDRESS
+import { execFileSync, spawnSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { serve } from './serve.mjs';
+
+const [siteFolder, linuxProgram, siteAddress] = process.argv.slice(2);
+const here = path.dirname(fileURLToPath(import.meta.url));
+
+const example = ['abc', '100', '10', '12', '1'];
+const prompts = [
+  'What Is The Stocks Ticker? ',
+  'How Many Shares Do You Own? ',
+  'Cost Per Share? ',
+  "Projected Stock Price High Of (eg.$'s 10, 20, 30...)? ",
+  "Profit Incremented By How Much (eg.$'s .10, 1, 5)? ",
+];
+const summary = (ticker, shares) =>
+  `Ticker: ${ticker} - Cost Of ${shares} Shares @ $10: $1,000.00. ` +
+  'Stock Price High Of ~: $12.00. Incrementing: $1.00';
+
+// The Linux program on `input`: its standard output, errors and status.
+function linux(input) {
+  const run = spawnSync(linuxProgram, [], { input, maxBuffer: 1 << 30 });
+  return { out: run.stdout, errors: run.stderr.toString(), status: run.status };
+}
+
+function check(condition, message) {
+  if (!condition) {
+    throw new Error(message);
+  }
+}
+
+function checkEqual(actual, expected, what) {
+  if (actual !== expected) {
+    throw new Error(`${what}:\n  expected ${JSON.stringify(expected)}\n  got      ${JSON.stringify(actual)}`);
+  }
+}
+
+// The terminal's lines, scrollback included, a line that wrapped joined
+// again, without trailing spaces or trailing empty lines.
+async function screen(page) {
+  const lines = await page.evaluate(() => {
+    const buffer = window.sellLadderPage.terminal.buffer.active;
+    const all = [];
+    for (let i = 0; i < buffer.length; ++i) {
+      const line = buffer.getLine(i);
+      const text = line.translateToString(true);
+      if (line.isWrapped && all.length > 0) {
+        all[all.length - 1] += text;
+      } else {
+        all.push(text);
+      }
+    }
+    return all.map((line) => line.replace(/\s+$/, ''));
+  });
+  while (lines.length > 0 && lines[lines.length - 1] === '') {
+    lines.pop();
+  }
+  return lines.join('\n');
+}
+
+// Waits until the screen's last line ends with `text` (a prompt).
+async function waitForScreenEnd(page, text) {
+  const wanted = text.replace(/\s+$/, '');
+  for (let i = 0; i < 200; ++i) {
+    if ((await screen(page)).endsWith(wanted)) {
+      return;
+    }
+    await page.waitForTimeout(25);
+  }
+  throw new Error(`never saw ${JSON.stringify(text)} at the end of the screen:\n${await screen(page)}`);
+}
+
+async function waitForEnd(page) {
+  await page.waitForFunction(() => window.sellLadderPage.status !== null, null, { timeout: 60000 });
+  return page.evaluate(() => ({
+    status: window.sellLadderPage.status,
+    words: document.getElementById('status').textContent,
+    diagnostic: document.getElementById('diagnostic').textContent,
+  }));
+}
+
+// Types `answers` at the terminal key by key, each after its prompt.
+async function typeAnswers(page, answers) {
+  for (let i = 0; i < answers.length; ++i) {
+    await waitForScreenEnd(page, prompts[i]);
+    await page.keyboard.type(answers[i]);
+    await page.keyboard.press('Enter');
+  }
+}
+
+// Records the program's standard output bytes in the page from its start:
+// call before the page loads.
+async function recordOutput(page) {
+  await page.addInitScript(() => {
+    window.recorded = [];
+    let sellLadderPage = null;
+    Object.defineProperty(window, 'sellLadderPage', {
+      get: () => sellLadderPage,
+      set: (value) => {
+        sellLadderPage = value;
+        value.events.addEventListener('output', (event) => {
+          if (event.detail.stream === 1) {
+            window.recorded.push(event.detail.bytes);
+          }
+        });
+      },
+    });
+  });
+  await page.reload();
+}
+
+async function recordedDigest(page) {
+  return page.evaluate(async () => {
+    const size = window.recorded.reduce((sum, chunk) => sum + chunk.length, 0);
+    const all = new Uint8Array(size);
+    let at = 0;
+    for (const chunk of window.recorded) {
+      all.set(chunk, at);
+      at += chunk.length;
+    }
+    const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', all));
+    return { size, sha256: Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('') };
+  });
+}
+
+const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
+
+// The Linux program's screen in tmux at the pause, or null where tmux
+// cannot run here.
+function linuxScreen() {
+  const run = spawnSync(path.join(here, 'linux_screen.sh'), [linuxProgram, siteAddress]);
+  if (run.status === 77) {
+    console.log(`  (no tmux screen to compare with: ${run.stdout.toString().trim()})`);
+    return null;
+  }
+  check(run.status === 0, `linux_screen.sh failed: ${run.stdout}${run.stderr}`);
+  return run.stdout.toString().replace(/\n+$/, '');
+}
+
+const tests = {
+  async 'the example typed key by key shows the Linux program\'s screen'(page) {
+    await typeAnswers(page, example);
+    await waitForScreenEnd(page, `Download Free @ ${siteAddress}`);
+    const shown = await screen(page);
+    const expected = linuxScreen();
+    if (expected !== null) {
+      checkEqual(shown, expected, 'the screen at the pause');
+    }
+    check(shown.includes(summary('ABC', '100')), 'no summary line');
+    await page.screenshot({ path: path.join(outputFolder, 'example.png') });
+    await page.keyboard.press('Enter');
+    const end = await waitForEnd(page);
+    checkEqual(end.status, 0, 'status');
+    checkEqual(end.words, 'finished', 'status in words');
+  },
+
+  async 'straße and Arabic-Indic digits'(page) {
+    await typeAnswers(page, ['straße', '١٠٠', '10', '12', '1']);
+    await waitForScreenEnd(page, `Download Free @ ${siteAddress}`);
+    check((await screen(page)).includes(summary('STRASSE', '١٠٠')), 'no STRASSE summary');
+  },
+
+  async 'Backspace erases one character, both cells of a wide one'(page) {
+    await waitForScreenEnd(page, prompts[0]);
+    await page.keyboard.type('abx');
+    await page.keyboard.press('Backspace');
+    await page.keyboard.type('株');
+    await page.keyboard.press('Backspace');
+    await waitForScreenEnd(page, prompts[0] + 'ab');
+    const cursor = await page.evaluate(() => window.sellLadderPage.terminal.buffer.active.cursorX);
+    checkEqual(cursor, prompts[0].length + 2, 'cursor column after the erasures');
+    await page.keyboard.type('c');
+    await page.keyboard.press('Enter');
+    for (const answer of example.slice(1)) {
+      await page.keyboard.type(answer);
+      await page.keyboard.press('Enter');
+    }
+    await waitForScreenEnd(page, `Download Free @ ${siteAddress}`);
+    check((await screen(page)).includes(summary('ABC', '100')), 'the erased characters reached the program');
+  },
+
+  async 'a paste types its lines as answers'(page) {
+    await waitForScreenEnd(page, prompts[0]);
+    await page.evaluate((text) => {
+      const data = new DataTransfer();
+      data.setData('text/plain', text);
+      document.querySelector('.xterm-helper-textarea')
+        .dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+    }, example.join('\n') + '\n\n');
+    const end = await waitForEnd(page);
+    checkEqual(end.status, 0, 'status');
+    check((await screen(page)).includes(summary('ABC', '100')), 'no summary line');
+  },
+
+  async 'the answers box types all its answers'(page) {
+    await recordOutput(page);
+    await page.fill('#answers', example.join('\n'));
+    await page.click('#type-answers');
+    await waitForScreenEnd(page, `Download Free @ ${siteAddress}`);
+    await page.keyboard.press('Enter');
+    checkEqual((await waitForEnd(page)).status, 0, 'status');
+    const expected = linux(example.join('\n') + '\n\n').out;
+    const got = await recordedDigest(page);
+    checkEqual(got.sha256, sha256(expected), 'standard output bytes');
+  },
+
+  async 'a 1,000,000-row table arrives whole, byte for byte'(page) {
+    await recordOutput(page);
+    const answers = ['x', '3.7', '0', '999999', '1'];
+    await page.fill('#answers', answers.join('\n') + '\n\n');
+    const started = Date.now();
+    await page.click('#type-answers');
+    const end = await waitForEnd(page);
+    checkEqual(end.status, 0, 'status');
+    const expected = linux(answers.join('\n') + '\n\n').out;
+    const got = await recordedDigest(page);
+    checkEqual(got.size, expected.length, 'standard output size');
+    checkEqual(got.sha256, sha256(expected), 'standard output bytes');
+    const last = (await screen(page)).split('\n').slice(-1)[0];
+    checkEqual(last, `Download Free @ ${siteAddress}`, 'last line on the screen');
+    console.log(`  (${got.size} bytes shown in ${((Date.now() - started) / 1000).toFixed(1)} s)`);
+  },
+
+  async 'a rejected answer ends the run with its diagnostic'(page) {
+    await typeAnswers(page, ['abc', '$10']);
+    const end = await waitForEnd(page);
+    const expected = linux('abc\n$10\n');
+    checkEqual(end.status, expected.status, 'status');
+    checkEqual(end.diagnostic, expected.errors.trim(), 'diagnostic');
+    checkEqual(end.words, 'ended with status 1', 'status in words');
+    check((await screen(page)).endsWith(expected.errors.trim()), 'the diagnostic is not on the screen');
+  },
+
+  async 'a lone surrogate is text that is not UTF-8'(page) {
+    await waitForScreenEnd(page, prompts[0]);
+    await page.evaluate(() => window.sellLadderPage.type('a\ud800\r'));
+    const end = await waitForEnd(page);
+    checkEqual(end.status, 1, 'status');
+    checkEqual(end.diagnostic, linux(Buffer.from([0x61, 0xed, 0xa0, 0x80, 0x0a])).errors.trim(), 'diagnostic');
+  },
+
+  async 'Ctrl-D at a prompt ends the input there'(page) {
+    await typeAnswers(page, ['abc']);
+    await waitForScreenEnd(page, prompts[1]);
+    await page.keyboard.press('Control+d');
+    const end = await waitForEnd(page);
+    checkEqual(end.status, 1, 'status');
+    const diagnostic = 'sell-ladder: the input ended where the number of shares was expected';
+    checkEqual(end.diagnostic, diagnostic, 'diagnostic');
+    // As at a terminal: the diagnostic starts on a line of its own.
+    check((await screen(page)).endsWith(prompts[1].trim() + '\n' + diagnostic), 'screen');
+  },
+
+  async 'Ctrl-D inside an answer hands it over, a second one ends the input'(page) {
+    await waitForScreenEnd(page, prompts[0]);
+    await page.keyboard.type('ab');
+    await page.keyboard.press('Control+d');
+    await page.waitForTimeout(100);
+    checkEqual(await page.evaluate(() => window.sellLadderPage.status), null, 'status after one Ctrl-D');
+    await page.keyboard.press('Control+d');
+    const end = await waitForEnd(page);
+    checkEqual(end.status, 1, 'status');
+    checkEqual(end.diagnostic, linux('ab').errors.trim(), 'diagnostic');
+    check((await screen(page)).includes(prompts[0] + 'ab' + prompts[1].trim()), 'screen');
+  },
+
+  async 'Ctrl-C ends the run with status 130'(page) {
+    await typeAnswers(page, ['abc']);
+    await waitForScreenEnd(page, prompts[1]);
+    await page.keyboard.type('12');
+    await page.keyboard.press('Control+c');
+    const end = await waitForEnd(page);
+    checkEqual(end.status, 130, 'status');
+    check(end.words.includes('ended with status 130'), 'status in words');
+    check((await screen(page)).endsWith(prompts[1] + '12^C'), 'screen');
+    await page.keyboard.type('typed after the end');
+    check(!(await screen(page)).includes('typed after'), 'input echoed after the end');
+  },
+
+  async 'Start again runs the program afresh in the same terminal'(page) {
+    await typeAnswers(page, ['abc', 'x']);
+    checkEqual((await waitForEnd(page)).status, 1, 'status of the first run');
+    check(await page.isVisible('#restart'), 'no Start again button');
+    await page.click('#restart');
+    await typeAnswers(page, example);
+    await waitForScreenEnd(page, `Download Free @ ${siteAddress}`);
+    await page.keyboard.press('Enter');
+    checkEqual((await waitForEnd(page)).status, 0, 'status of the second run');
+    const shown = await screen(page);
+    check(shown.startsWith(prompts[0] + 'abc'), 'the second run does not start at the top');
+    check(!shown.includes('not a number'), 'the first run is still on the screen');
+  },
+
+  async 'usable at a phone\'s width'(page) {
+    await page.setViewportSize({ width: 390, height: 844 });
+    const width = await page.evaluate(() => document.documentElement.scrollWidth);
+    check(width <= 390, `the page is ${width} px wide`);
+    for (const selector of ['#answers', '#type-answers', '#terminal-frame']) {
+      const box = await page.locator(selector).boundingBox();
+      check(box.x >= 0 && box.x + box.width <= 390, `${selector} sticks out sideways`);
+    }
+    await page.tap('#answers');
+    await page.fill('#answers', example.join('\n'));
+    await page.tap('#type-answers');
+    await waitForScreenEnd(page, `Download Free @ ${siteAddress}`);
+    check((await screen(page)).includes(summary('ABC', '100')), 'no summary line');
+    const reader = await page.evaluate(() => !!document.querySelector('.xterm-accessibility'));
+    check(reader, 'the screen-reader mode is off');
+  },
+};
+
+const outputFolder = process.env.TEST_OUTPUT || path.join(siteFolder, '..', 'test-output');
+execFileSync('mkdir', ['-p', outputFolder]);
+
+const server = await serve(siteFolder);
+const browser = await chromium.launch({
+  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+});
+const foreign = [];
+let failures = 0;
+try {
+  for (const [name, test] of Object.entries(tests)) {
+    const phone = name.includes('phone');
+    const context = await browser.newContext(phone ? { isMobile: true, hasTouch: true } : {});
+    const page = await context.newPage();
+    page.on('request', (request) => {
+      if (!request.url().startsWith(server.url) && !request.url().startsWith('data:')) {
+        foreign.push(request.url());
+      }
+    });
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(String(error)));
+    try {
+      await page.goto(server.url);
+      await test(page);
+      check(errors.length === 0, `errors in the page: ${errors.join('; ')}`);
+      console.log(`ok: ${name}`);
+    } catch (error) {
+      failures += 1;
+      console.log(`FAILED: ${name}\n  ${error.message}`);
+    }
+    await context.close();
+  }
+  if (foreign.length > 0) {
+    failures += 1;
+    console.log(`FAILED: requests left 127.0.0.1: ${foreign.join(', ')}`);
+  } else {
+    console.log('ok: no request left the page\'s own server');
+  }
+} finally {
+  await browser.close();
+  await server.close();
+}
+console.log(failures === 0 ? 'all page tests passed' : `${failures} page test(s) failed`);
+process.exit(failures === 0 ? 0 : 1);
