@@ -119,11 +119,12 @@ test-web: web
 	  "$$(sed -n 's/^SELL_LADDER_SITE:STRING=//p' build/web/CMakeCache.txt)"
 	test/end_to_end.sh build/release/sell-ladder "WebAssembly under node" build/web/sell-ladder-node
 
-bench:
-	@tools/ensure-packages $(BENCH_PACKAGES)
+bench: web
+	@tools/ensure-packages $(BENCH_PACKAGES) chromium fonts-dejavu-core
 	cmake --preset release -DSELL_LADDER_BUILD_TESTS=OFF -DSELL_LADDER_BUILD_BENCH=ON
 	cmake --build --preset release
 	bench/run.sh build/release
+	bench/web.sh build/web build/release/sell-ladder
 
 clean:
 	rm -rf build

@@ -1,8 +1,14 @@
 #pragma once
 
 // The program's only contact with the operating system: the three standard
-// streams. One implementation per system (system_posix.cpp, ...), chosen by
-// the build; everything above this layer is the same everywhere.
+// streams. One implementation per system (system_posix.cpp,
+// system_windows.cpp, system_web.cpp), chosen by the build; everything above
+// this layer is the same everywhere.
+//
+// In WebAssembly, read_input and write_output wait for the page by
+// suspending the whole call stack (Asyncify), which is instrumented only
+// along direct calls: main must reach these two through direct calls alone,
+// never through a function pointer, virtual function or std::function.
 
 #include <cstddef>
 #include <string_view>

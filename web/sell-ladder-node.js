@@ -9,6 +9,12 @@ const fs = require('fs');
 const path = require('path');
 const tty = require('tty');
 
+// V8 first compiles WebAssembly with its baseline compiler and moves a
+// function to optimized code only between calls: the ladder's loop, called
+// once, would run baseline code to its end. Compile it optimized from the
+// start (a few milliseconds for this .wasm).
+require('v8').setFlagsFromString('--no-liftoff');
+
 const site = path.join(__dirname, 'site');
 const createSellLadder = require(path.join(site, 'sell-ladder.js'));
 

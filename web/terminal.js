@@ -142,6 +142,9 @@
         }
         r.queued += copy.length;
         term.write(copy, () => {
+          if (page.firstOutputAt === null) {
+            page.firstOutputAt = performance.now();  // the first prompt is on the screen
+          }
           r.queued -= copy.length;
           if (r.roomWaiter && r.queued <= queueLow) {
             const resolve = r.roomWaiter;
@@ -221,7 +224,7 @@
   }
 
   // What the tests and anyone curious can reach from the console.
-  const page = { terminal: term, events: new EventTarget(), status: null, type };
+  const page = { terminal: term, events: new EventTarget(), status: null, firstOutputAt: null, type };
   window.sellLadderPage = page;
 
   term.onData(type);

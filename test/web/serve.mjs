@@ -12,8 +12,9 @@ const types = {
   '.png': 'image/png',
 };
 
-// Serves `folder`; resolves to {url, close()} once listening.
-export function serve(folder) {
+// Serves `folder`; resolves to {url, close()} once listening. With
+// `cacheSeconds`, responses may be cached that long, as a static host's are.
+export function serve(folder, { cacheSeconds = 0 } = {}) {
   const root = path.resolve(folder);
   const server = createServer(async (request, response) => {
     const url = new URL(request.url, 'http://127.0.0.1');
@@ -28,7 +29,11 @@ export function serve(folder) {
     try {
       const body = await readFile(file);
       const type = types[path.extname(file)] || 'text/plain; charset=utf-8';
-      response.writeHead(200, { 'Content-Type': type, 'Content-Length': body.length });
+      const headers = { 'Content-Type': type, 'Content-Length': body.length };
+      if (cacheSeconds > 0) {
+        headers['Cache-Control'] = `max-age=${cacheSeconds}`;
+      }
+      response.writeHead(200, headers);
       response.end(body);
     } catch {
       response.writeHead(404).end();

@@ -1,0 +1,63 @@
+// The web page's start-up in headless Chromium on this machine: time from
+// navigation to the first prompt on the terminal, cold (a new browser
+// context, nothing cached) and warm (the same context again, everything
+// cached), median of LOADS each; and the bytes the page transfers, raw and
+// gzipped. Usage: node web_page.mjs SITE_FOLDER [LOADS]
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
+import { gzipSync } from 'node:zlib';
+import { chromium } from 'playwright-core';
+import { serve } from '../test/web/serve.mjs';
+
+const [siteFolder, loadsText = '10'] = process.argv.slice(2);
+const loads = Number(loadsText);
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = Math.floor(sorted.length / 2);
+  return sorted.length % 2 === 1 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+};
+
+// Milliseconds from navigation to the first prompt shown.
+async function firstPrompt(page, url) {
+  await page.goto(url);
+  await page.waitForFunction(() => window.sellLadderPage && window.sellLadderPage.firstOutputAt !== null);
+  return page.evaluate(() => window.sellLadderPage.firstOutputAt);
+}
+
+const server = await serve(siteFolder, { cacheSeconds: 3600 });
+const browser = await chromium.launch({
+  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+});
+const cold = [];
+const warm = [];
+const files = new Set();
+try {
+  for (let i = 0; i < loads; ++i) {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    page.on('request', (request) => files.add(new URL(request.url()).pathname));
+    cold.push(await firstPrompt(page, server.url));
+    warm.push(await firstPrompt(page, server.url));
+    await context.close();
+  }
+} finally {
+  await browser.close();
+  await server.close();
+}
+
+console.log(`first prompt after navigation, median of ${loads} loads: ` +
+  `cold ${median(cold).toFixed(0)} ms (${Math.min(...cold).toFixed(0)} to ${Math.max(...cold).toFixed(0)}), ` +
+  `warm ${median(warm).toFixed(0)} ms (${Math.min(...warm).toFixed(0)} to ${Math.max(...warm).toFixed(0)})`);
+let raw = 0;
+let gzipped = 0;
+for (const file of [...files].sort()) {
+  const bytes = readFileSync(path.join(siteFolder, file === '/' ? 'index.html' : file));
+  const packed = gzipSync(bytes, { level: 9 }).length;
+  raw += bytes.length;
+  gzipped += packed;
+  console.log(`  ${file}: ${bytes.length} bytes, ${packed} gzipped`);
+}
+console.log(`the page transfers ${raw} bytes, ${gzipped} gzipped`);
