@@ -118,6 +118,7 @@ test-web: web
 	node test/web/page_test.mjs build/web/site build/release/sell-ladder \
 	  "$$(sed -n 's/^SELL_LADDER_SITE:STRING=//p' build/web/CMakeCache.txt)"
 	test/end_to_end.sh build/release/sell-ladder "WebAssembly under node" build/web/sell-ladder-node
+	test/web/out_of_memory.sh build/web/sell-ladder-node
 
 bench: web
 	@tools/ensure-packages $(BENCH_PACKAGES) chromium fonts-dejavu-core

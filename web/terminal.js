@@ -5,7 +5,9 @@
 // Line mode: typed characters echo; Backspace erases one character (both
 // cells of a wide one); Enter hands the line to the program; Ctrl-D hands
 // over what is typed so far, and on an empty line ends the input; Ctrl-C
-// ends the run with status 130. A paste, or the answers box, types its text.
+// ends the run with status 130. A paste, or the answers box, types its
+// lines one at a time, each when the program reads a line, so that each
+// answer stands after its prompt.
 'use strict';
 
 (function () {
@@ -65,6 +67,7 @@
     return {
       line: [],  // code points typed since the last hand-over
       ready: [],  // strings to hand over, null for the end of the input
+      typing: [],  // lines of a paste or the answers box not yet typed
       reader: null,  // resolves the read the program awaits
       queued: 0,  // output bytes in xterm's queue
       roomWaiter: null,
@@ -84,7 +87,27 @@
     }
   }
 
-  // Types `data` (keys, a paste or the answers box) into the line.
+  // Queues lines to type one a read; the last without Enter unless `enter`.
+  function typeLines(lines, enter) {
+    if (!run || run.ended) {
+      return;
+    }
+    lines.forEach((line, i) => run.typing.push(i < lines.length - 1 || enter ? line + '\r' : line));
+    if (run.reader && run.ready.length === 0) {
+      type(run.typing.shift());  // hands the line to the waiting read
+    }
+  }
+
+  // Types the next queued line if the program is waiting for input and none
+  // is ready; returns what to hand over, or undefined for nothing yet.
+  function takeTyped(r) {
+    if (r.ready.length === 0 && r.typing.length > 0) {
+      type(r.typing.shift());
+    }
+    return r.ready.length > 0 ? r.ready.shift() : undefined;
+  }
+
+  // Types `data` (keys) into the line.
   function type(data) {
     const r = run;
     if (!r || r.ended) {
@@ -127,8 +150,9 @@
         if (r.ended) {
           return never;
         }
-        if (r.ready.length > 0) {
-          return Promise.resolve(r.ready.shift());
+        const next = takeTyped(r);
+        if (next !== undefined) {
+          return Promise.resolve(next);
         }
         return new Promise((resolve) => { r.reader = resolve; });
       },
@@ -227,7 +251,14 @@
   const page = { terminal: term, events: new EventTarget(), status: null, firstOutputAt: null, type };
   window.sellLadderPage = page;
 
-  term.onData(type);
+  // A paste comes as one piece of data with its line breaks as CR.
+  term.onData((data) => {
+    if (data.length > 1 && /[\r\n]/.test(data) && !data.startsWith('\x1b')) {
+      typeLines(data.split(/\r\n?|\n/), false);
+    } else {
+      type(data);
+    }
+  });
   // In screen-reader mode xterm.js takes text only from key presses and
   // compositions; text inserted with no key press (an emoji or symbol
   // picker, dictation) is typed here.
@@ -240,11 +271,10 @@
     keyPressed = false;
   });
   element('type-answers').addEventListener('click', () => {
-    let text = answersBox.value.replace(/\r\n?/g, '\n');
-    if (text !== '' && !text.endsWith('\n')) {
-      text += '\n';
+    const text = answersBox.value.replace(/\r\n?/g, '\n').replace(/\n$/, '');
+    if (text !== '') {
+      typeLines(text.split('\n'), true);
     }
-    type(text);
     term.focus();
   });
   restartButton.addEventListener('click', () => {

@@ -22,6 +22,8 @@ const prompts = [
   "Projected Stock Price High Of (eg.$'s 10, 20, 30...)? ",
   "Profit Incremented By How Much (eg.$'s .10, 1, 5)? ",
 ];
+// Each answer of the example after its prompt, as typed at a terminal.
+const exampleEchoed = example.map((answer, i) => prompts[i] + answer).join('\n');
 const summary = (ticker, shares) =>
   `Ticker: ${ticker} - Cost Of ${shares} Shares @ $10: $1,000.00. ` +
   'Stock Price High Of ~: $12.00. Incrementing: $1.00';
@@ -198,7 +200,9 @@ const tests = {
     }, example.join('\n') + '\n\n');
     const end = await waitForEnd(page);
     checkEqual(end.status, 0, 'status');
-    check((await screen(page)).includes(summary('ABC', '100')), 'no summary line');
+    const shown = await screen(page);
+    check(shown.startsWith(exampleEchoed), `the answers do not stand after their prompts:\n${shown}`);
+    check(shown.includes(summary('ABC', '100')), 'no summary line');
   },
 
   async 'the answers box types all its answers'(page) {
@@ -206,6 +210,8 @@ const tests = {
     await page.fill('#answers', example.join('\n'));
     await page.click('#type-answers');
     await waitForScreenEnd(page, `Download Free @ ${siteAddress}`);
+    const shown = await screen(page);
+    check(shown.startsWith(exampleEchoed), `the answers do not stand after their prompts:\n${shown}`);
     await page.keyboard.press('Enter');
     checkEqual((await waitForEnd(page)).status, 0, 'status');
     const expected = linux(example.join('\n') + '\n\n').out;
