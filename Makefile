@@ -11,7 +11,7 @@ LINT_PACKAGES := $(TEST_PACKAGES) libbenchmark-dev clang-format-14 clang-tidy-14
 # and the tools that build and check the package.
 PACKAGE_PACKAGES := $(TEST_PACKAGES) build-essential debhelper dpkg-dev lintian file
 BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev valgrind
-WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix
+WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix zip
 # GoogleTest builds for Windows from the sources libgtest-dev ships; the
 # Linux program is the reference the .exe is compared with under Wine.
 WINDOWS_TEST_PACKAGES := $(WINDOWS_PACKAGES) g++ libgtest-dev wine64 tmux
@@ -24,7 +24,14 @@ WEB_PACKAGES := cmake ninja-build emscripten
 WEB_TEST_PACKAGES := $(WEB_PACKAGES) g++ libgtest-dev chromium fonts-dejavu-core tmux
 LINT_PACKAGES += emscripten shellcheck
 
-VERSION := $(shell sed -n 's/^ *VERSION \([0-9.]*\)$$/\1/p' CMakeLists.txt)
+# The version and the release date come from the newest entry of
+# debian/changelog (cmake/version.cmake reads it the same way). Every build
+# here is dated by the release unless SOURCE_DATE_EPOCH is already set.
+VERSION := $(shell sed -n '1s/^sell-ladder (\([0-9.]*\)).*/\1/p' debian/changelog)
+ifndef SOURCE_DATE_EPOCH
+SOURCE_DATE_EPOCH := $(shell date -d "$$(sed -n 's/^ -- .*>  //p' debian/changelog | head -1)" +%s)
+endif
+export SOURCE_DATE_EPOCH
 WINDOWS_ZIP := build/windows/sell-ladder-$(VERSION)-windows-x64.zip
 
 .PHONY: run test test-asan fuzz lint package autopkgtest windows test-windows web test-web build bench clean
@@ -80,7 +87,7 @@ windows:
 	@tools/ensure-packages $(WINDOWS_PACKAGES)
 	cmake --preset windows
 	cmake --build --preset windows
-	tools/check-windows-zip $(WINDOWS_ZIP)
+	tools/check-windows-zip $(WINDOWS_ZIP) $(VERSION)
 
 # The unit tests cross-built and run under Wine, then the .exe under Wine
 # against the Linux program, and at a console in tmux.

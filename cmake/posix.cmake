@@ -16,10 +16,8 @@ install(TARGETS sell_ladder_exe RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 find_program(GZIP_EXECUTABLE gzip REQUIRED)
 add_custom_command(
   OUTPUT "${PROJECT_BINARY_DIR}/man/sell-ladder.1.gz"
-  COMMAND "${CMAKE_COMMAND}" -E copy "${PROJECT_SOURCE_DIR}/man/sell-ladder.1"
-          "${PROJECT_BINARY_DIR}/man/sell-ladder.1"
-  COMMAND "${GZIP_EXECUTABLE}" -9nf "${PROJECT_BINARY_DIR}/man/sell-ladder.1"
-  DEPENDS "${PROJECT_SOURCE_DIR}/man/sell-ladder.1"
+  COMMAND "${GZIP_EXECUTABLE}" -9nkf "${PROJECT_BINARY_DIR}/man/sell-ladder.1"
+  DEPENDS "${PROJECT_BINARY_DIR}/man/sell-ladder.1"
   VERBATIM)
 add_custom_target(sell_ladder_man ALL DEPENDS "${PROJECT_BINARY_DIR}/man/sell-ladder.1.gz")
 install(FILES "${PROJECT_BINARY_DIR}/man/sell-ladder.1.gz"
