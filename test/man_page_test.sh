@@ -6,7 +6,9 @@ if ! command -v man >/dev/null; then
   echo "SKIPPED: man is not installed (apt-get install man-db)"
   exit 77
 fi
-warnings=$(MANWIDTH=80 man --warnings -E UTF-8 -l "$1" 2>&1 >/dev/null)
+# Without any preloaded library (libfaketime, when the build's time is
+# faked), whose own notes are not the page's warnings.
+warnings=$(env -u LD_PRELOAD MANWIDTH=80 man --warnings -E UTF-8 -l "$1" 2>&1 >/dev/null)
 if [ -n "$warnings" ]; then
   echo "man page warnings:"
   echo "$warnings"

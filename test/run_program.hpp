@@ -122,6 +122,13 @@ inline ProgramRun run_program(std::string_view input, ProgramSetup setup = {}) {
       const rlimit limit{setup.file_size_limit, setup.file_size_limit};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
+    // A preloaded library (libfaketime, when the build's time is faked) may
+    // open a file as it starts, which would land on a closed descriptor and
+    // give the program a working one: run a program with a closed stream
+    // without it.
+    if (setup.in == Stdin::closed || setup.out == Stdout::closed) {
+      unsetenv("LD_PRELOAD");
+    }
     execl(SELL_LADDER_EXE, "sell-ladder", static_cast<char*>(nullptr));
     _exit(127);
   }
