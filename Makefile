@@ -34,7 +34,7 @@ endif
 export SOURCE_DATE_EPOCH
 WINDOWS_ZIP := build/windows/sell-ladder-$(VERSION)-windows-x64.zip
 
-.PHONY: run test test-asan fuzz lint package autopkgtest windows test-windows web test-web build bench clean
+.PHONY: run test test-asan fuzz lint package autopkgtest windows test-windows web test-web release build bench clean
 
 FUZZ_SECONDS ?= 60
 export FUZZ_SECONDS
@@ -126,6 +126,17 @@ test-web: web
 	  "$$(sed -n 's/^SELL_LADDER_SITE:STRING=//p' build/web/CMakeCache.txt)"
 	test/end_to_end.sh build/release/sell-ladder "WebAssembly under node" build/web/sell-ladder-node
 	test/web/out_of_memory.sh build/web/sell-ladder-node
+
+# One release in build/release/sell-ladder-$(VERSION)/: the packages, the
+# Windows zip, the web bundle, SHA256SUMS and the download site, checked,
+# then the site tested in headless Chromium.
+RELEASE := build/release/sell-ladder-$(VERSION)
+release: package windows web
+	@tools/ensure-packages mandoc chromium fonts-dejavu-core
+	tools/make-release
+	cd $(RELEASE) && sha256sum -c SHA256SUMS
+	node test/web/site_test.mjs $(RELEASE)/site \
+	  "$$(sed -n 's/^SELL_LADDER_SITE:STRING=//p' build/web/CMakeCache.txt)"
 
 bench: web
 	@tools/ensure-packages $(BENCH_PACKAGES) chromium fonts-dejavu-core

@@ -1,0 +1,151 @@
+// The release's download site in headless Chromium, served from 127.0.0.1:
+// every link and resource resolves to a file in the site's folder, each
+// download's listed size and sha256 are its file's, the man page renders,
+// no request leaves the folder, and the program in the page prints the
+// example. Usage: node site_test.mjs SITE_FOLDER SITE_ADDRESS
+import { createHash } from 'node:crypto';
+import { existsSync, readFileSync, statSync } from 'node:fs';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+import { serve } from './serve.mjs';
+
+const [siteFolder, siteAddress] = process.argv.slice(2);
+
+function check(condition, message) {
+  if (!condition) {
+    throw new Error(message);
+  }
+}
+
+// The file in the site's folder that `url` names, or null.
+function fileOf(url, base) {
+  const at = new URL(url, base);
+  if (at.origin !== new URL(base).origin) {
+    return null;
+  }
+  const name = decodeURIComponent(at.pathname).replace(/\/$/, '/index.html');
+  const file = path.join(siteFolder, name);
+  return existsSync(file) && statSync(file).isFile() ? file : null;
+}
+
+// Every link and resource a page names: href and src attributes.
+const references = (page) =>
+  page.evaluate(() => [...document.querySelectorAll('[href], [src]')]
+    .map((node) => node.getAttribute('href') ?? node.getAttribute('src'))
+    .filter((reference) => !reference.startsWith('#') && !reference.startsWith('data:')));
+
+const server = await serve(siteFolder);
+const browser = await chromium.launch({
+  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+});
+const context = await browser.newContext();
+const foreign = [];
+context.on('request', (request) => {
+  if (!request.url().startsWith(server.url) && !request.url().startsWith('data:')) {
+    foreign.push(request.url());
+  }
+});
+const missing = [];
+context.on('response', (response) => {
+  if (response.status() >= 400) {
+    missing.push(`${response.url()} (${response.status()})`);
+  }
+});
+let failures = 0;
+async function test(name, body) {
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(String(error)));
+  try {
+    await body(page);
+    check(errors.length === 0, `errors in the page: ${errors.join('; ')}`);
+    console.log(`ok: ${name}`);
+  } catch (error) {
+    failures += 1;
+    console.log(`FAILED: ${name}\n  ${error.message}`);
+  }
+  await page.close();
+}
+
+try {
+  await test('every link of the site resolves to a file in its folder', async (page) => {
+    for (const start of ['index.html', 'sell-ladder.1.html']) {
+      await page.goto(server.url + start);
+      const named = await references(page);
+      check(named.length > 0, `${start} names nothing`);
+      for (const reference of named) {
+        check(fileOf(reference, server.url + start) !== null,
+          `${start} names ${reference}, which is no file of the site`);
+      }
+    }
+  });
+
+  await test('each download\'s size and sha256 are its file\'s', async (page) => {
+    await page.goto(server.url);
+    const rows = await page.$$eval('#downloads tr', (trs) => trs.slice(1).map((tr) => ({
+      href: tr.querySelector('a').getAttribute('href'),
+      size: Number(tr.querySelector('[data-size]').dataset.size),
+      sha256: tr.querySelector('code').textContent,
+    })));
+    check(rows.length === 5, `${rows.length} downloads listed`);
+    const sums = readFileSync(path.join(siteFolder, 'downloads', 'SHA256SUMS'), 'utf8');
+    for (const row of rows) {
+      const response = await page.request.get(server.url + row.href);
+      check(response.ok(), `${row.href}: status ${response.status()}`);
+      const body = await response.body();
+      check(body.length === row.size, `${row.href}: ${body.length} bytes, listed as ${row.size}`);
+      const sum = createHash('sha256').update(body).digest('hex');
+      check(sum === row.sha256, `${row.href}: sha256 ${sum}, listed as ${row.sha256}`);
+      check(sums.includes(`${sum}  ${path.basename(row.href)}\n`), `${row.href} is not in SHA256SUMS`);
+    }
+  });
+
+  await test('the man page renders', async (page) => {
+    await page.goto(server.url);
+    await page.click('a[href="sell-ladder.1.html"]');
+    const headings = await page.$$eval('h1', (h) => h.map((node) => node.textContent.trim()));
+    for (const heading of ['NAME', 'SYNOPSIS', 'DESCRIPTION', 'EXIT STATUS', 'EXAMPLES']) {
+      check(headings.includes(heading), `no ${heading} section in the man page: ${headings}`);
+    }
+    check((await page.textContent('body')).includes('Sell @ $11.00(+$1.00)'), 'no example table');
+  });
+
+  await test('the program in the page prints the example', async (page) => {
+    await page.goto(server.url);
+    await page.fill('#answers', 'abc\n100\n10\n12\n1\n\n');
+    await page.click('#type-answers');
+    await page.waitForFunction(() => window.sellLadderPage.status !== null, null, { timeout: 30000 });
+    const shown = await page.evaluate(() => {
+      const buffer = window.sellLadderPage.terminal.buffer.active;
+      const lines = [];
+      for (let i = 0; i < buffer.length; ++i) {
+        lines.push(buffer.getLine(i).translateToString(true).trimEnd());
+      }
+      return lines.join('\n');
+    });
+    check(await page.evaluate(() => window.sellLadderPage.status) === 0, 'the run did not finish');
+    for (const line of [`Download Free @ ${siteAddress}`,
+      'Ticker: ABC - Cost Of 100 Shares @ $10: $1,000.00. Stock Price High Of ~: $12.00. Incrementing: $1.00',
+      '        Sell @ $13.00(+$3.00)           Take: $300.00']) {
+      check(shown.includes(line), `no line ${JSON.stringify(line)} on the screen:\n${shown}`);
+    }
+  });
+
+  if (missing.length > 0) {
+    failures += 1;
+    console.log(`FAILED: requests for files the site lacks: ${missing.join(', ')}`);
+  }
+  if (foreign.length > 0) {
+    failures += 1;
+    console.log(`FAILED: requests left the site's folder: ${foreign.join(', ')}`);
+  } else {
+    console.log('ok: no request left the site\'s own server');
+  }
+} finally {
+  await browser.close();
+  await server.close();
+}
+console.log(failures === 0 ? 'all site tests passed' : `${failures} site test(s) failed`);
+process.exit(failures === 0 ? 0 : 1);
