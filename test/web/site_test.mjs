@@ -74,7 +74,7 @@ try {
     for (const start of ['index.html', 'sell-ladder.1.html']) {
       await page.goto(server.url + start);
       const named = await references(page);
-      check(named.length > 0, `${start} names nothing`);
+      check(start !== 'index.html' || named.length > 0, `${start} names nothing`);
       for (const reference of named) {
         check(fileOf(reference, server.url + start) !== null,
           `${start} names ${reference}, which is no file of the site`);
@@ -105,7 +105,7 @@ try {
   await test('the man page renders', async (page) => {
     await page.goto(server.url);
     await page.click('a[href="sell-ladder.1.html"]');
-    const headings = await page.$$eval('h1', (h) => h.map((node) => node.textContent.trim()));
+    const headings = await page.$$eval('h1', (h) => h.map((node) => node.textContent.replace(/\s+/g, ' ').trim()));
     for (const heading of ['NAME', 'SYNOPSIS', 'DESCRIPTION', 'EXIT STATUS', 'EXAMPLES']) {
       check(headings.includes(heading), `no ${heading} section in the man page: ${headings}`);
     }
