@@ -34,7 +34,7 @@ endif
 export SOURCE_DATE_EPOCH
 WINDOWS_ZIP := build/windows/sell-ladder-$(VERSION)-windows-x64.zip
 
-.PHONY: run test test-asan fuzz lint package autopkgtest windows test-windows web test-web release build bench clean
+.PHONY: run test test-asan fuzz lint package autopkgtest windows test-windows web test-web release reproduce reprotest build bench clean
 
 FUZZ_SECONDS ?= 60
 export FUZZ_SECONDS
@@ -137,6 +137,17 @@ release: package windows web
 	cd $(RELEASE) && sha256sum -c SHA256SUMS
 	node test/web/site_test.mjs $(RELEASE)/site \
 	  "$$(sed -n 's/^SELL_LADDER_SITE:STRING=//p' build/web/CMakeCache.txt)"
+
+# The release's artifacts built twice, from two clones at two paths at two
+# times, and their sha256 compared.
+reproduce:
+	@tools/ensure-packages $(PACKAGE_PACKAGES) $(WINDOWS_PACKAGES) $(WEB_PACKAGES)
+	tools/reproduce
+
+# The Debian build twice under reprotest's default variations, tests on.
+reprotest:
+	@tools/ensure-packages $(PACKAGE_PACKAGES) reprotest faketime disorderfs
+	tools/reprotest
 
 bench: web
 	@tools/ensure-packages $(BENCH_PACKAGES) chromium fonts-dejavu-core

@@ -6,8 +6,18 @@ build=${1:-build/release}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-echo "== Whole runs (best of interleaved runs) =="
-"$build/bench/sell_ladder_whole_run" "$build/sell-ladder" "$build/bench/sell_ladder_empty" "$work" "${BENCH_ROUNDS:-7}"
+# The program in the Debian package (Debian's flags, -O2, the shared C++
+# runtime), when `make package` has built one.
+deb=$(find build/package -maxdepth 1 -name 'sell-ladder_*_*.deb' ! -name '*dbgsym*' 2>/dev/null | head -1)
+packaged=()
+if [ -n "$deb" ]; then
+  dpkg-deb -x "$deb" "$work/deb"
+  packaged=("$work/deb/usr/bin/sell-ladder")
+fi
+
+echo "== Whole runs (best of interleaved runs; start-up also of the packaged program) =="
+"$build/bench/sell_ladder_whole_run" "$build/sell-ladder" "$build/bench/sell_ladder_empty" "$work" \
+  "${BENCH_ROUNDS:-7}" "${packaged[@]}"
 
 echo
 echo "== Instructions per row (callgrind: the long run minus the short run, per extra row) =="
@@ -30,13 +40,10 @@ per_row() {
 }
 per_row 3.7 0 1 1000 1001000
 per_row 250.5 12.34 0.01 22.34 10022.34
-# The same for the program in the Debian package (Debian's flags, -O2), when
-# `make package` has built one.
-deb=$(ls build/package/sell-ladder_*_*.deb 2>/dev/null | grep -v dbgsym | head -1 || true)
+# The same for the packaged program.
 if [ -n "$deb" ]; then
-  dpkg-deb -x "$deb" "$work/deb"
   echo "the packaged program, $deb:"
-  program=$work/deb/usr/bin/sell-ladder
+  program=${packaged[0]}
   per_row 3.7 0 1 1000 1001000
   per_row 250.5 12.34 0.01 22.34 10022.34
 fi

@@ -1,7 +1,8 @@
 // Times whole runs of the program against `cat` of the same output, the peak
-// memory of a short and a long table, and the start-up to the first prompt.
+// memory of a short and a long table, and the start-up to the first prompt,
+// also of OTHER_PROGRAM (the packaged one, say) when it is given.
 //
-//   sell_ladder_whole_run PROGRAM EMPTY_PROGRAM WORKDIR ROUNDS
+//   sell_ladder_whole_run PROGRAM EMPTY_PROGRAM WORKDIR ROUNDS [OTHER_PROGRAM]
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -61,10 +62,12 @@ void write_file(const std::string& path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: %s PROGRAM EMPTY_PROGRAM WORKDIR ROUNDS\n", argv[0]);
+  if (argc != 5 && argc != 6) {
+    std::fprintf(stderr, "usage: %s PROGRAM EMPTY_PROGRAM WORKDIR ROUNDS [OTHER_PROGRAM]\n",
+                 argv[0]);
     return 2;
   }
+  const std::string other = argc == 6 ? argv[5] : "";
   const std::string program = argv[1];
   const std::string empty = argv[2];
   const std::string dir = argv[3];
@@ -102,9 +105,13 @@ int main(int argc, char** argv) {
   const int spawns = std::max(400, 60 * rounds);
   std::vector<double> starts;
   std::vector<double> empties;
+  std::vector<double> others;
   for (int i = 0; i < spawns; ++i) {
     starts.push_back(run({program}, "/dev/null", "/dev/null").seconds);
     empties.push_back(run({empty}, "/dev/null", "/dev/null").seconds);
+    if (!other.empty()) {
+      others.push_back(run({other}, "/dev/null", "/dev/null").seconds);
+    }
   }
   const double start_median = median(starts);
   const double empty_median = median(empties);
@@ -113,6 +120,10 @@ int main(int argc, char** argv) {
   std::printf("  empty C++ program:                     %.3f ms\n", empty_median * 1e3);
   std::printf("  difference:                            %+.3f ms\n",
               (start_median - empty_median) * 1e3);
+  if (!other.empty()) {
+    std::printf("  %s: %.3f ms (%+.3f ms)\n", other.c_str(), median(others) * 1e3,
+                (median(others) - empty_median) * 1e3);
+  }
   std::remove(long_output.c_str());
   return 0;
 }
