@@ -34,7 +34,7 @@ endif
 export SOURCE_DATE_EPOCH
 WINDOWS_ZIP := build/windows/sell-ladder-$(VERSION)-windows-x64.zip
 
-.PHONY: run test test-asan fuzz lint package autopkgtest windows test-windows web test-web release reproduce reprotest build bench clean
+.PHONY: run test test-asan fuzz lint format coverage package autopkgtest windows test-windows web test-web release reproduce reprotest build bench clean
 
 FUZZ_SECONDS ?= 60
 export FUZZ_SECONDS
@@ -71,6 +71,11 @@ fuzz:
 lint:
 	@tools/ensure-packages $(LINT_PACKAGES)
 	tools/lint
+
+# Formats every C++ source as .clang-format says, which `make lint` checks.
+format:
+	@tools/ensure-packages clang-format-14
+	git ls-files '*.cpp' '*.hpp' | xargs clang-format-14 -i
 
 package:
 	@tools/ensure-packages $(PACKAGE_PACKAGES)

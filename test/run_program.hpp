@@ -11,10 +11,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -48,9 +48,19 @@ struct ProgramSetup {
   int deadline_seconds = 120;
 };
 
+// The whole content of the file at `path` ("" if it cannot be opened).
 inline std::string slurp(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  std::string content;
+  const int fd = open(path.c_str(), O_RDONLY);
+  if (fd < 0) {
+    return content;
+  }
+  std::array<char, 1 << 16> piece{};
+  for (ssize_t got = 0; (got = read(fd, piece.data(), piece.size())) > 0;) {
+    content.append(piece.data(), static_cast<std::size_t>(got));
+  }
+  close(fd);
+  return content;
 }
 
 // A temporary file that is removed again; its name is in `path`.

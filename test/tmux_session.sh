@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Helpers for driving a program in a real pseudo-terminal with tmux, sourced
 # by the terminal tests: start, screen, ended, wait_for, answer and
 # example_session. Skips the
@@ -21,9 +22,10 @@ export TERM=xterm
 start() {
   tm kill-server 2>/dev/null
   rm -f "$work/status"
-  if ! tm new-session -d -x 160 -y 50 \
-    "trap : INT; $1; echo \$? >'$work/status.tmp'; mv '$work/status.tmp' '$work/status'"; then
-    echo "SKIPPED: tmux cannot start a terminal session here"
+  local why
+  if ! why=$(tm new-session -d -x 160 -y 50 \
+    "trap : INT; $1; echo \$? >'$work/status.tmp'; mv '$work/status.tmp' '$work/status'" 2>&1); then
+    echo "SKIPPED: tmux cannot start a terminal session here: $why"
     exit 77
   fi
 }

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Wine for the Windows tests, sourced with `exe` set to the program: $wine
 # runs it, in the prefix build/wine (beside the program's build folder)
 # unless WINEPREFIX says otherwise, quiet, and without the Mono and Gecko
