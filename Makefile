@@ -1,5 +1,8 @@
-# Front end over the CMake presets. `make run` and `make test` install any
-# missing build dependency first (as root; otherwise they say what to install).
+# Front end over the CMake presets: each target runs one workflow preset of
+# CMakePresets.json (configure, build and, for the test presets, ctest), so
+# nothing set here stays in a build folder's cache. Every target installs
+# any missing build dependency first (as root; otherwise it says what to
+# install).
 
 BUILD_PACKAGES := cmake ninja-build g++
 # ICU is the tests' reference for the Unicode tables, and unicode-data with
@@ -41,36 +44,38 @@ export FUZZ_SECONDS
 
 run:
 	@tools/ensure-packages $(BUILD_PACKAGES)
-	cmake --preset release -DSELL_LADDER_BUILD_TESTS=OFF
-	cmake --build --preset release
+	cmake --workflow --preset release
 	./build/release/sell-ladder
 
 build:
 	@tools/ensure-packages $(BUILD_PACKAGES)
-	cmake --preset release -DSELL_LADDER_BUILD_TESTS=OFF
-	cmake --build --preset release
+	cmake --workflow --preset release
 
 test:
 	@tools/ensure-packages $(TEST_PACKAGES)
-	cmake --preset debug
-	cmake --build --preset debug
-	ctest --preset debug
+	cmake --workflow --preset debug
 
 test-asan:
 	@tools/ensure-packages $(TEST_PACKAGES)
-	cmake --preset asan
-	cmake --build --preset asan
-	ctest --preset asan
+	cmake --workflow --preset asan
 
 fuzz:
 	@tools/ensure-packages $(FUZZ_PACKAGES)
-	cmake --preset fuzz
-	cmake --build --preset fuzz
+	cmake --workflow --preset fuzz
 	fuzz/run.sh build/fuzz
 
 lint:
 	@tools/ensure-packages $(LINT_PACKAGES)
 	tools/lint
+
+# Line and branch coverage of the program's layers from the test suite.
+coverage:
+	@tools/ensure-packages $(TEST_PACKAGES) gcovr
+	cmake --workflow --preset coverage
+	gcovr --root . --object-directory build/coverage --filter 'text/' --filter 'console/' \
+	  --filter 'table/' --filter 'dialogue/' --exclude-unreachable-branches \
+	  --exclude-throw-branches --txt build/coverage/coverage.txt --print-summary
+	@echo "per file: build/coverage/coverage.txt"
 
 # Formats every C++ source as .clang-format says, which `make lint` checks.
 format:
@@ -90,19 +95,15 @@ autopkgtest:
 # sell-ladder.exe, cross-built with MinGW-w64, and its zip.
 windows:
 	@tools/ensure-packages $(WINDOWS_PACKAGES)
-	cmake --preset windows
-	cmake --build --preset windows
+	cmake --workflow --preset windows
 	tools/check-windows-zip $(WINDOWS_ZIP) $(VERSION)
 
 # The unit tests cross-built and run under Wine, then the .exe under Wine
 # against the Linux program, and at a console in tmux.
 test-windows: windows
 	@tools/ensure-packages $(WINDOWS_TEST_PACKAGES)
-	cmake --preset windows-test
-	cmake --build --preset windows-test
-	ctest --preset windows-test
-	cmake --preset release -DSELL_LADDER_BUILD_TESTS=OFF
-	cmake --build --preset release
+	cmake --workflow --preset windows-test
+	cmake --workflow --preset release
 	test/windows/end_to_end.sh build/windows/sell-ladder.exe build/release/sell-ladder
 	test/windows/console_test.sh build/windows/sell-ladder.exe \
 	  "$$(sed -n 's/^SELL_LADDER_SITE:STRING=//p' build/windows/CMakeCache.txt)"
@@ -115,18 +116,14 @@ node_modules/.installed: package.json package-lock.json
 # The web page in build/web/site/ and build/web/sell-ladder-node.
 web: node_modules/.installed
 	@tools/ensure-packages $(WEB_PACKAGES)
-	cmake --preset web
-	cmake --build --preset web
+	cmake --workflow --preset web
 
 # The unit tests in WebAssembly under node, the page in headless Chromium,
 # and sell-ladder-node against the Linux program.
 test-web: web
 	@tools/ensure-packages $(WEB_TEST_PACKAGES)
-	cmake --preset web-test
-	cmake --build --preset web-test
-	ctest --preset web-test
-	cmake --preset release -DSELL_LADDER_BUILD_TESTS=OFF
-	cmake --build --preset release
+	cmake --workflow --preset web-test
+	cmake --workflow --preset release
 	node test/web/page_test.mjs build/web/site build/release/sell-ladder \
 	  "$$(sed -n 's/^SELL_LADDER_SITE:STRING=//p' build/web/CMakeCache.txt)"
 	test/end_to_end.sh build/release/sell-ladder "WebAssembly under node" build/web/sell-ladder-node
@@ -156,10 +153,9 @@ reprotest:
 
 bench: web
 	@tools/ensure-packages $(BENCH_PACKAGES) chromium fonts-dejavu-core
-	cmake --preset release -DSELL_LADDER_BUILD_TESTS=OFF -DSELL_LADDER_BUILD_BENCH=ON
-	cmake --build --preset release
-	bench/run.sh build/release
-	bench/web.sh build/web build/release/sell-ladder
+	cmake --workflow --preset bench
+	bench/run.sh build/bench
+	bench/web.sh build/web build/bench/sell-ladder
 
 clean:
 	rm -rf build
