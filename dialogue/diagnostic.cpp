@@ -1,6 +1,7 @@
 #include "dialogue/diagnostic.hpp"
 
 #include <array>
+#include <cassert>
 #include <cstdio>
 #include <cstring>
 
@@ -16,16 +17,19 @@ constexpr std::string_view number_forms =
     "a number is digits with an optional sign, one point and an exponent, "
     "such as 1000, 12.5, .10, 1_000, 1e3, inf or nan";
 
+// What a read asks for; `question` is one of the reads, not none.
 std::string_view answer_name(Question question) noexcept {
+  assert(question != Question::none);
   switch (question) {
     case Question::ticker: return "the ticker";
     case Question::shares: return "the number of shares";
     case Question::cost: return "the cost per share";
     case Question::high: return "the projected high";
     case Question::step: return "the price step";
-    case Question::pause: return "the closing line (Enter)";
+    case Question::pause:
+    case Question::none: break;
   }
-  return "the answer";
+  return "the closing line (Enter)";
 }
 
 // Appends `value` as an escape of `digits` hex digits after `prefix`.
@@ -42,24 +46,22 @@ bool is_control(char32_t c) noexcept {
          (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
 }
 
-// The code point at 1-based character `position` of well-formed text.
+// The code point at 1-based character `position` of well-formed text, which
+// has at least that many.
 std::string_view character_at(std::string_view text, std::size_t position) noexcept {
-  for (std::size_t i = 1; !text.empty(); ++i) {
-    const CodePoint point = decode_utf8(text);
-    const std::size_t size = point.size == 0 ? 1 : point.size;
-    if (i == position) {
-      return text.substr(0, size);
-    }
-    text.remove_prefix(size);
+  assert(position >= 1 && !first_invalid_utf8(text));
+  for (std::size_t i = 1; i < position; ++i) {
+    assert(!text.empty());
+    text.remove_prefix(decode_utf8(text).size);
   }
-  return {};
+  return text.substr(0, decode_utf8(text).size);
 }
 
+// What is wrong with the number; the failure has a number error.
 std::string number_problem(const Failure& failure) {
+  assert(failure.number_error != NumberError::none);
   const std::string at = "character " + std::to_string(failure.position);
   switch (failure.number_error) {
-    case NumberError::none:
-    case NumberError::not_utf8: break;
     case NumberError::empty: return "it is empty";
     case NumberError::bad_character:
       return quote(character_at(failure.answer, failure.position)) + " at " + at +
@@ -67,14 +69,16 @@ std::string number_problem(const Failure& failure) {
     case NumberError::space_inside: return "white space at " + at + " stands inside the number";
     case NumberError::misplaced_underscore:
       return "the underscore at " + at + " does not stand between two digits";
-    case NumberError::missing_digit: return "a digit is missing at " + at;
+    case NumberError::none:
+    case NumberError::missing_digit: break;
   }
-  return "it breaks the number syntax";
+  return "a digit is missing at " + at;
 }
 
+// Why the table would never end; the check found that it would not.
 std::string endless_problem(const EndlessCheck& check) {
+  assert(check.reason != Endless::no);
   switch (check.reason) {
-    case Endless::no: break;
     case Endless::step_not_positive:
       return "the price step is zero or less, so the price never rises above the "
              "projected high; give a positive step";
@@ -82,11 +86,11 @@ std::string endless_problem(const EndlessCheck& check) {
       return "no price can rise above a projected high of infinity; give a finite high";
     case Endless::cost_minus_infinity:
       return "a finite step never lifts a cost of minus infinity; give a finite cost";
-    case Endless::step_too_small:
-      return "the price step is too small to lift the price past $" + money_text(check.stops_at) +
-             ", which is not above the projected high; give a larger step or a lower high";
+    case Endless::no:
+    case Endless::step_too_small: break;
   }
-  return "it would never end";
+  return "the price step is too small to lift the price past $" + money_text(check.stops_at) +
+         ", which is not above the projected high; give a larger step or a lower high";
 }
 
 }  // namespace
@@ -127,11 +131,10 @@ std::string quote(std::string_view answer) {
 
 std::string diagnostic(const Failure& failure) {
   std::string text = "sell-ladder: ";
-  const std::string_view name = answer_name(failure.question);
   switch (failure.kind) {
     case Failure::Kind::input_ended:
       text += "the input ended where ";
-      text += name;
+      text += answer_name(failure.question);
       text += " was expected";
       break;
     case Failure::Kind::read_failed:
@@ -139,14 +142,14 @@ std::string diagnostic(const Failure& failure) {
       text += std::strerror(failure.error_number);
       break;
     case Failure::Kind::not_utf8:
-      text += name;
+      text += answer_name(failure.question);
       text += ' ';
       text += quote(failure.answer);
       text += " is not UTF-8 text: byte " + std::to_string(failure.position + 1) +
               " does not begin a valid character";
       break;
     case Failure::Kind::not_a_number:
-      text += name;
+      text += answer_name(failure.question);
       text += ' ';
       text += quote(failure.answer);
       text += " is not a number: " + number_problem(failure) + "; ";

@@ -9,8 +9,9 @@
 
 namespace sell_ladder {
 
-// The reads of a run, in order.
-enum class Question { ticker, shares, cost, high, step, pause };
+// The reads of a run, in order, and none for a failure that belongs to no
+// read (a failed write).
+enum class Question { ticker, shares, cost, high, step, pause, none };
 
 // Everything that ends a run with failure.
 struct Failure {
@@ -24,10 +25,10 @@ struct Failure {
   };
   Kind kind = Kind::input_ended;
   Question question = Question::ticker;
-  std::string answer;
+  std::string answer{};
   NumberError number_error = NumberError::none;
   std::size_t position = 0;
-  EndlessCheck endless;
+  EndlessCheck endless{};
   int error_number = 0;
 };
 

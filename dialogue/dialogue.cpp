@@ -12,17 +12,10 @@
 namespace sell_ladder {
 namespace {
 
-Failure failure_of(Failure::Kind kind, Question question) {
-  Failure failure;
-  failure.kind = kind;
-  failure.question = question;
-  return failure;
-}
-
+// A failed write belongs to no question.
 Failure write_failure(const Output& out) {
-  Failure failure = failure_of(Failure::Kind::write_failed, Question::ticker);
-  failure.error_number = out.error();
-  return failure;
+  return {
+      .kind = Failure::Kind::write_failed, .question = Question::none, .error_number = out.error()};
 }
 
 // Reads one line for `question`; a failure at the end of the input or when
@@ -30,12 +23,12 @@ Failure write_failure(const Output& out) {
 std::optional<Failure> read_line(LineReader& in, Question question, std::string& line) {
   switch (in.read_line(line)) {
     case LineReader::Status::line: return std::nullopt;
-    case LineReader::Status::end: return failure_of(Failure::Kind::input_ended, question);
+    case LineReader::Status::end:
+      return Failure{.kind = Failure::Kind::input_ended, .question = question};
     case LineReader::Status::error: break;
   }
-  Failure failure = failure_of(Failure::Kind::read_failed, question);
-  failure.error_number = in.error();
-  return failure;
+  return Failure{
+      .kind = Failure::Kind::read_failed, .question = question, .error_number = in.error()};
 }
 
 // Writes and flushes the prompt, then reads the answer, which must be UTF-8.
@@ -48,11 +41,13 @@ std::optional<Failure> ask(LineReader& in, Output& out, Question question, std::
   if (auto failure = read_line(in, question, answer)) {
     return failure;
   }
+  // The one check of the answer's bytes: what reads it later may take it
+  // as well-formed.
   if (const auto bad = first_invalid_utf8(answer)) {
-    Failure failure = failure_of(Failure::Kind::not_utf8, question);
-    failure.position = *bad;
-    failure.answer = std::move(answer);
-    return failure;
+    return Failure{.kind = Failure::Kind::not_utf8,
+                   .question = question,
+                   .answer = std::move(answer),
+                   .position = *bad};
   }
   return std::nullopt;
 }
@@ -65,11 +60,11 @@ std::optional<Failure> ask_number(LineReader& in, Output& out, Question question
   }
   const NumberRead read = read_number(answer);
   if (read.error != NumberError::none) {
-    Failure failure = failure_of(Failure::Kind::not_a_number, question);
-    failure.number_error = read.error;
-    failure.position = read.position;
-    failure.answer = std::move(answer);
-    return failure;
+    return Failure{.kind = Failure::Kind::not_a_number,
+                   .question = question,
+                   .answer = std::move(answer),
+                   .number_error = read.error,
+                   .position = read.position};
   }
   number = read.value;
   return std::nullopt;
@@ -114,9 +109,7 @@ std::optional<Failure> run_dialogue(LineReader& in, Output& out) {
   // A table that would never end is refused before anything else is written.
   const EndlessCheck endless = check_endless(stopfloat, costfloat, incrementfloat);
   if (endless.reason != Endless::no) {
-    Failure failure = failure_of(Failure::Kind::endless, Question::step);
-    failure.endless = endless;
-    return failure;
+    return Failure{.kind = Failure::Kind::endless, .question = Question::step, .endless = endless};
   }
 
   const double valuecostfloat = sharesfloat * costfloat;

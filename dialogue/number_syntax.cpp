@@ -104,11 +104,8 @@ std::int64_t saturated(std::string_view digits) noexcept {
 }  // namespace
 
 NumberRead read_number(std::string_view answer) {
-  const std::optional<std::string> mapped = map_to_ascii(answer);
-  if (!mapped) {
-    return {0, NumberError::not_utf8, 0};
-  }
-  const std::string_view all = *mapped;
+  const std::string mapped = map_to_ascii(answer);
+  const std::string_view all = mapped;
   const auto first = std::find_if_not(all.begin(), all.end(), is_space);
   if (first == all.end()) {
     return {0, NumberError::empty, 0};

@@ -9,7 +9,6 @@ namespace sell_ladder {
 enum class NumberError {
   none,
   empty,                 // nothing but white space
-  not_utf8,              // the bytes are not well-formed UTF-8
   bad_character,         // a character the syntax has no place for here
   space_inside,          // white space inside the number
   misplaced_underscore,  // an underscore not between two digits
@@ -24,7 +23,8 @@ struct NumberRead {
   std::size_t position = 0;
 };
 
-// Reads an answer as an amount. White space (Unicode's, too) may surround it;
+// Reads an answer, which must be well-formed UTF-8 (the dialogue checks every
+// answer for that as it reads it), as an amount. White space (Unicode's, too) may surround it;
 // decimal digits of any script count as 0-9. Accepted: an optional sign, then
 // inf, infinity or nan in any case, or digits with at most one point and at
 // least one digit, then an optional exponent e/E, sign, digits. A single "_"

@@ -1,4 +1,5 @@
-// The number reader on any bytes: it must never crash, and on short ASCII
+// The number reader on any well-formed UTF-8 (the dialogue rejects other
+// bytes before they reach it): it must never crash, and on short ASCII
 // inputs its verdict and value must agree with an independent check: a
 // regular expression of the allowed form, then strtod on that text with the
 // underscores removed.
@@ -15,6 +16,7 @@
 #include <string>
 
 #include "dialogue/number_syntax.hpp"
+#include "text/utf8.hpp"
 
 namespace {
 
@@ -33,6 +35,9 @@ const std::regex& allowed_form() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
+  if (sell_ladder::first_invalid_utf8(text)) {
+    return 0;
+  }
   const sell_ladder::NumberRead read = sell_ladder::read_number(text);
   if (read.error != sell_ladder::NumberError::none && read.position > size + 1) {
     std::abort();  // a position past the end of the answer

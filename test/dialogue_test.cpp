@@ -169,9 +169,8 @@ TEST(Diagnostic, SaysWhichAnswerWhatIsWrongAndWhatWouldDo) {
     ASSERT_TRUE(result.failure) << c.input;
     EXPECT_EQ(diagnostic(*result.failure), c.text);
   }
-  Failure write;
-  write.kind = Failure::Kind::write_failed;
-  write.error_number = ENOSPC;
+  const Failure write{
+      .kind = Failure::Kind::write_failed, .question = Question::none, .error_number = ENOSPC};
   EXPECT_EQ(diagnostic(write),
             "sell-ladder: cannot write to standard output: No space left on device\n");
 }

@@ -158,8 +158,6 @@ TEST(NumberSyntax, RejectsInvalidFormsWithKindAndPosition) {
       {"1\0"
        "2"sv,
        NumberError::bad_character, 2},
-      {"\xff", NumberError::not_utf8, 0},
-      {"1\xc3", NumberError::not_utf8, 0},
   };
   for (const auto& c : cases) {
     const NumberRead read = read_number(c.answer);

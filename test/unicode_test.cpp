@@ -217,7 +217,7 @@ TEST(Character, AnswersTheContractExamples) {
 TEST(NumberCharacters, MapsEachCharacterToOneAsciiCharacter) {
   const struct {
     std::string_view answer;
-    std::optional<std::string> mapped;
+    std::string_view mapped;
   } cases[] = {
       {"", ""},
       {"12.5e-3", "12.5e-3"},
@@ -226,8 +226,6 @@ TEST(NumberCharacters, MapsEachCharacterToOneAsciiCharacter) {
       {"\u00A0\uFF11\u2009", " 1 "},
       {"\u00BD", "\x80"},
       {"$\u20AC", "$\x80"},
-      {"\xff", std::nullopt},
-      {"1\xed\xa0\x80", std::nullopt},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(map_to_ascii(c.answer), c.mapped) << c.answer;

@@ -1,18 +1,18 @@
 #include "text/number_characters.hpp"
 
+#include <cassert>
+
 #include "text/character.hpp"
 #include "text/utf8.hpp"
 
 namespace sell_ladder {
 
-std::optional<std::string> map_to_ascii(std::string_view answer) {
+std::string map_to_ascii(std::string_view answer) {
+  assert(!first_invalid_utf8(answer));
   std::string mapped;
   mapped.reserve(answer.size());
   while (!answer.empty()) {
     const CodePoint point = decode_utf8(answer);
-    if (point.size == 0) {
-      return std::nullopt;
-    }
     answer.remove_prefix(point.size);
     if (point.value < 0x80) {
       mapped.push_back(static_cast<char>(point.value));

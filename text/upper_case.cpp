@@ -1,5 +1,6 @@
 #include "text/upper_case.hpp"
 
+#include <algorithm>
 #include <cassert>
 
 #include "text/character.hpp"
@@ -19,16 +20,11 @@ std::string upper_case(std::string_view text) {
     }
     const CodePoint point = decode_utf8(text);
     assert(point.size != 0);  // the text is well-formed
-    if (point.size == 0) {    // but a stray byte never stalls the loop
-      out += text.front();
-      text.remove_prefix(1);
-      continue;
-    }
     const UpperCase upper = full_upper_case(point.value);
     for (std::size_t i = 0; i < upper.size; ++i) {
       append_utf8(out, upper.code_points[i]);
     }
-    text.remove_prefix(point.size);
+    text.remove_prefix(std::max<std::size_t>(point.size, 1));  // never stalls, whatever the bytes
   }
   return out;
 }
