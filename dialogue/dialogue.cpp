@@ -9,6 +9,12 @@
 #include "table/money_text.hpp"
 #include "text/utf8.hpp"
 
+// Names: the run's values keep the names they are known by. stop is the
+// projected high and increment the price step (stopfloat, incrementfloat as
+// numbers, stopfloatstr, incrementfloatstr as money text); valuecost is the
+// total cost (shares times cost) and valuecostprintstr the summary line.
+// In the ladder, profitfromcost is the running sell price.
+
 namespace sell_ladder {
 namespace {
 

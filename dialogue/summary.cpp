@@ -6,8 +6,8 @@
 namespace sell_ladder {
 
 std::string summary_line(std::string_view ticker, std::string_view shares, std::string_view cost,
-                         std::string_view valuecost, std::string_view stopfloatstr,
-                         std::string_view incrementfloatstr) {
+                         std::string_view total_cost_text, std::string_view high_text,
+                         std::string_view step_text) {
   std::string line = "\nTicker: ";
   line += upper_case(ticker);
   line += " - Cost Of ";
@@ -15,11 +15,11 @@ std::string summary_line(std::string_view ticker, std::string_view shares, std::
   line += " Shares @ $";
   line += cost;
   line += ": $";
-  line += valuecost;
+  line += total_cost_text;
   line += ". Stock Price High Of ~: $";
-  line += stopfloatstr;
+  line += high_text;
   line += ". Incrementing: $";
-  line += incrementfloatstr;
+  line += step_text;
   return line;
 }
 

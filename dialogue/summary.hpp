@@ -12,8 +12,8 @@ namespace sell_ladder {
 //     "\nTicker: ABC - Cost Of 100 Shares @ $10: $1,000.00. "
 //     "Stock Price High Of ~: $12.00. Incrementing: $1.00"
 std::string summary_line(std::string_view ticker, std::string_view shares, std::string_view cost,
-                         std::string_view valuecost, std::string_view stopfloatstr,
-                         std::string_view incrementfloatstr);
+                         std::string_view total_cost_text, std::string_view high_text,
+                         std::string_view step_text);
 
 // The banner line, starting with its line feed and naming the download site.
 //   banner_line() -> "\nDownload Free @ sell-ladder.example.org" (the built-in site)

@@ -7,6 +7,12 @@
 
 #include "table/money_text.hpp"
 
+// Names: ShowMeTheMoney keeps the names its rows are known by. rangecalc is
+// the projected high; profitfromcost is the running sell price, which starts
+// at the cost per share (kept as staticcost); increment is the price step;
+// profit the gain per share and selltake the row's total gain. Elsewhere
+// here they are high, cost, step and price.
+
 namespace sell_ladder {
 namespace {
 
@@ -49,37 +55,38 @@ void ShowMeTheMoney(double rangecalc, double profitfromcost, double increment, d
   }
 }
 
-// Why the check is exact. Let c be the cost, h the high, s the step, and p the
-// running price, p <- fl(p + s), while h >= p.
+// Why the check is exact. The running price starts at cost and goes
+// price <- fl(price + step) while high >= price.
 //
 // Non-finite and non-positive steps are settled by running the first few
 // steps: a price that becomes nan ends the table at the next test, and a
 // price that does not change is stuck for good, since the next step is the
-// same addition again. What is left is a finite c and a finite s > 0, where p
-// only grows and the table never ends exactly when p stops growing at or
-// below h.
+// same addition again. What is left is a finite cost and a finite step > 0,
+// where price only grows and the table never ends exactly when price stops
+// growing at or below high.
 //
-// For positive p, fl(p + s) == p needs s <= ulp(p)/2. Let P be the smallest
-// power of two with ulp(P) >= 2s (P >= 2^53 s). Below P every ulp is < 2s, so
-// every step lifts the price. From below P the sum p + s is less than
-// P + s <= P + ulp(P)/2, so the first price at or above P is P itself, whose
-// last bit is even: it stays there. A price that starts at or above P stops
-// at once, or after one step from an odd last bit onto an even one.
+// For a positive price, fl(price + step) == price needs step <= ulp(price)/2.
+// Let plateau be the smallest power of two with ulp(plateau) >= 2 step
+// (plateau >= 2^53 step). Below plateau every ulp is < 2 step, so every step
+// lifts the price. From below plateau the sum price + step is less than
+// plateau + step <= plateau + ulp(plateau)/2, so the first price at or above
+// plateau is plateau itself, whose last bit is even: it stays there. A price
+// that starts at or above plateau stops at once, or after one step from an
+// odd last bit onto an even one.
 //
-// For negative p the gap towards zero only narrows as p rises, so a negative
-// price stops at c or, after one tied step, at the next price; zero and small
-// positive prices always move. So after three simulated steps either the
-// verdict is known or p still moves and is below P, and it rises until it
-// stops at exactly P: the table never ends if and only if h >= P.
-EndlessCheck check_endless(double rangecalc, double profitfromcost, double increment) {
+// For a negative price the gap towards zero only narrows as the price
+// rises, so a negative price stops at cost or, after one tied step, at the
+// next price; zero and small positive prices always move. So after three
+// simulated steps either the verdict is known or price still moves and is
+// below plateau, and it rises until it stops at exactly plateau: the table
+// never ends if and only if high >= plateau.
+EndlessCheck check_endless(double high, double cost, double step) {
   constexpr double inf = std::numeric_limits<double>::infinity();
-  const double high = rangecalc;
-  const double step = increment;
   const auto endless = [&](double stops_at) {
     if (step <= 0) {
       return EndlessCheck{Endless::step_not_positive, stops_at};
     }
-    if (profitfromcost == -inf) {
+    if (cost == -inf) {
       return EndlessCheck{Endless::cost_minus_infinity, stops_at};
     }
     if (high == inf) {
@@ -88,7 +95,7 @@ EndlessCheck check_endless(double rangecalc, double profitfromcost, double incre
     return EndlessCheck{Endless::step_too_small, stops_at};
   };
 
-  double price = profitfromcost;
+  double price = cost;
   for (int i = 0; i < 3; ++i) {
     if (!(high >= price)) {
       return {};
@@ -111,17 +118,17 @@ EndlessCheck check_endless(double rangecalc, double profitfromcost, double incre
   if (step <= 0 || high == inf) {
     return endless(price);
   }
-  // P = 2^52 times the smallest power of two at or above 2s; past the
-  // largest double there is none and the price always ends above the high.
+  // plateau = 2^52 times the smallest power of two at or above 2 step; past
+  // the largest double there is none and the price always ends above high.
   const double twice = 2 * step;
   if (std::isinf(twice)) {
     return {};
   }
   int exponent = 0;
   const double ulp = std::frexp(twice, &exponent) == 0.5 ? twice : std::ldexp(1.0, exponent);
-  const double stop = std::ldexp(ulp, 52);
-  if (high >= stop) {
-    return endless(stop);
+  const double plateau = std::ldexp(ulp, 52);
+  if (high >= plateau) {
+    return endless(plateau);
   }
   return {};
 }

@@ -29,9 +29,9 @@ struct EndlessCheck {
 };
 
 // Tells, exactly and without running the table, whether ShowMeTheMoney with
-// these amounts would write rows forever, and why.
+// this projected high, cost and step would write rows forever, and why.
 //   (12, 10, 1) -> no      (10, 10, 0) -> step_not_positive
 //   (1e300, 0, 1) -> step_too_small, stops_at 2^53     (1e7, 0, 1) -> no
-EndlessCheck check_endless(double rangecalc, double profitfromcost, double increment);
+EndlessCheck check_endless(double high, double cost, double step);
 
 }  // namespace sell_ladder
