@@ -15,29 +15,13 @@ bool is_low_surrogate(char32_t unit) noexcept { return unit >= 0xDC00 && unit <=
 bool is_cut_sequence(std::string_view tail) noexcept {
   assert(!tail.empty());
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(tail[i]); };
-  const unsigned lead = byte(0);
-  std::size_t size = 0;
-  unsigned low = 0x80;  // the range of the second byte
-  unsigned high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    size = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    size = 3;
-    low = lead == 0xE0 ? 0xA0 : 0x80;
-    high = lead == 0xED ? 0x9F : 0xBF;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    size = 4;
-    low = lead == 0xF0 ? 0x90 : 0x80;
-    high = lead == 0xF4 ? 0x8F : 0xBF;
-  } else {
-    return false;
-  }
-  if (tail.size() >= size) {
+  const Utf8LeadRange* range = utf8_lead_range(byte(0));
+  if (range == nullptr || tail.size() >= range->size) {
     return false;
   }
   for (std::size_t i = 1; i < tail.size(); ++i) {
-    const unsigned first = i == 1 ? low : 0x80;
-    const unsigned last = i == 1 ? high : 0xBF;
+    const unsigned first = i == 1 ? range->second_low : 0x80;
+    const unsigned last = i == 1 ? range->second_high : 0xBF;
     if (byte(i) < first || byte(i) > last) {
       return false;
     }

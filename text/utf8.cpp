@@ -1,8 +1,32 @@
 #include "text/utf8.hpp"
 
+#include <array>
 #include <cassert>
 
 namespace sell_ladder {
+namespace {
+
+constexpr std::array<Utf8LeadRange, 8> lead_ranges = {{
+    {0xC2, 0xDF, 2, 0x80, 0xBF},
+    {0xE0, 0xE0, 3, 0xA0, 0xBF},
+    {0xE1, 0xEC, 3, 0x80, 0xBF},
+    {0xED, 0xED, 3, 0x80, 0x9F},
+    {0xEE, 0xEF, 3, 0x80, 0xBF},
+    {0xF0, 0xF0, 4, 0x90, 0xBF},
+    {0xF1, 0xF3, 4, 0x80, 0xBF},
+    {0xF4, 0xF4, 4, 0x80, 0x8F},
+}};
+
+}  // namespace
+
+const Utf8LeadRange* utf8_lead_range(unsigned char lead) noexcept {
+  for (const Utf8LeadRange& range : lead_ranges) {
+    if (lead >= range.first && lead <= range.last) {
+      return &range;
+    }
+  }
+  return nullptr;
+}
 
 CodePoint decode_utf8(std::string_view text) noexcept {
   assert(!text.empty());
@@ -11,31 +35,20 @@ CodePoint decode_utf8(std::string_view text) noexcept {
   if (lead < 0x80) {
     return {lead, 1};
   }
-  std::size_t size = 0;
-  char32_t value = 0;
-  char32_t lowest = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    size = 2, value = lead & 0x1FU, lowest = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    size = 3, value = lead & 0x0FU, lowest = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    size = 4, value = lead & 0x07U, lowest = 0x10000;
-  } else {
+  const Utf8LeadRange* range = utf8_lead_range(byte(0));
+  if (range == nullptr || text.size() < range->size || byte(1) < range->second_low ||
+      byte(1) > range->second_high) {
     return {0, 0};
   }
-  if (text.size() < size) {
-    return {0, 0};
-  }
-  for (std::size_t i = 1; i < size; ++i) {
+  // The lead byte keeps 7 - size bits of the value, each later byte 6.
+  char32_t value = lead & ((1U << (7 - range->size)) - 1);
+  for (std::size_t i = 1; i < range->size; ++i) {
     if ((byte(i) & 0xC0U) != 0x80) {
       return {0, 0};
     }
     value = (value << 6) | (byte(i) & 0x3FU);
   }
-  if (value < lowest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-    return {0, 0};
-  }
-  return {value, size};
+  return {value, range->size};
 }
 
 std::optional<std::size_t> first_invalid_utf8(std::string_view text) noexcept {
