@@ -28,11 +28,7 @@ constexpr std::size_t row_max_size = sell_text.size() + price_ending.after.size(
                                      gain_ending.after.size() + take_ending.after.size() +
                                      3 * money_text_max_size + 16;
 
-// Copies a fixed text and returns the end of the copy.
-char* put(char* out, std::string_view text) noexcept {
-  std::memcpy(out, text.data(), text.size());
-  return out + text.size();
-}
+using money_detail::put;
 
 }  // namespace
 

@@ -13,11 +13,7 @@
 namespace sell_ladder {
 namespace {
 
-// Copies a fixed text and returns the end of the copy.
-char* put(char* out, std::string_view text) noexcept {
-  std::memcpy(out, text.data(), text.size());
-  return out + text.size();
-}
+using money_detail::put;
 
 // Writes the grouped form of an ungrouped decimal "digits.dd".
 char* put_grouped(char* out, std::string_view plain) noexcept {
