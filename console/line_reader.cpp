@@ -14,16 +14,9 @@ constexpr std::size_t read_size = std::size_t{1} << 16;
 
 LineReader::LineReader() : buffer_(make_buffer(read_size)) {}
 
-LineReader::LineReader(std::string_view text) : from_memory_(true), text_(text) {}
-
 bool LineReader::fill() {
   if (at_end_ || error_ != 0) {
     return false;
-  }
-  if (from_memory_) {
-    pending_ = text_;
-    at_end_ = true;
-    return !pending_.empty();
   }
   const console::ReadResult got = console::read_input(buffer_.get(), read_size);
   if (got.error != 0) {

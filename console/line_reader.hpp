@@ -7,7 +7,7 @@
 
 namespace sell_ladder {
 
-// Reads lines of any length from standard input or from text in memory.
+// Reads lines of any length from standard input.
 // A line ends at LF, CRLF or a lone CR, and the break is not part of it.
 // After a CR it does not wait to see whether an LF follows: an LF at the
 // start of the next read is dropped instead. NUL is an ordinary byte.
@@ -15,10 +15,7 @@ class LineReader {
  public:
   enum class Status { line, end, error };
 
-  // Reads standard input.
   LineReader();
-  // Reads `text`, which must outlive the reader.
-  explicit LineReader(std::string_view text);
 
   // The next line into `line`. `end` if the input was already at its end (a
   // last line without a break is still a line); `error` if reading failed.
@@ -31,8 +28,6 @@ class LineReader {
  private:
   bool fill();
 
-  bool from_memory_ = false;
-  std::string_view text_;
   std::unique_ptr<char[]> buffer_;
   std::string_view pending_;
   bool after_cr_ = false;

@@ -12,9 +12,6 @@ namespace sell_ladder {
 
 Output::Output() : buffer_(make_buffer(block_size)) {}
 
-Output::Output(std::string& memory, std::size_t limit)
-    : memory_(&memory), limit_(limit), buffer_(make_buffer(block_size)) {}
-
 void Output::write(std::string_view text) {
   while (!text.empty()) {
     const std::size_t size = std::min(text.size(), block_size);
@@ -35,14 +32,6 @@ void Output::drain() {
   std::size_t left = used_;
   used_ = 0;
   if (failed()) {
-    return;
-  }
-  if (memory_ != nullptr) {
-    if (left > limit_ - std::min(limit_, memory_->size())) {
-      error_ = ENOSPC;
-      return;
-    }
-    memory_->append(at, left);
     return;
   }
   error_ = console::write_output(std::string_view(at, left));

@@ -9,7 +9,7 @@
 
 namespace sell_ladder {
 
-// A block-buffered writer to standard output, or to a string in memory.
+// A block-buffered writer to standard output.
 // After the first failed write it drops everything and keeps the error, so a
 // caller can go on and check failed() where it matters.
 class Output {
@@ -17,11 +17,7 @@ class Output {
   // Size of the buffer, and so of the blocks written to a descriptor.
   static constexpr std::size_t block_size = std::size_t{1} << 18;
 
-  // Writes to standard output.
   Output();
-  // Appends to `memory`, which must outlive the Output; past `limit` bytes
-  // the write fails as on a full disk (ENOSPC).
-  explicit Output(std::string& memory, std::size_t limit = SIZE_MAX);
 
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
@@ -56,8 +52,6 @@ class Output {
  private:
   void drain();
 
-  std::string* memory_ = nullptr;
-  std::size_t limit_ = SIZE_MAX;
   std::unique_ptr<char[]> buffer_;
   std::size_t used_ = 0;
   int error_ = 0;

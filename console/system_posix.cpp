@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cerrno>
 
+#include "console/stream_calls.hpp"
 #include "console/system.hpp"
 
 namespace sell_ladder::console {
@@ -17,27 +18,18 @@ bool wait_until_ready(int fd, short events) noexcept {
   return ::poll(&ready, 1, -1) >= 0 || errno == EINTR;
 }
 
-// Writes all of `bytes` to `fd`, waiting for room where needed; 0 or the
-// errno value of the write that failed.
-int write_all(int fd, std::string_view bytes) noexcept {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      // A descriptor left non-blocking by whoever opened it: wait for room.
-      if ((errno == EAGAIN || errno == EWOULDBLOCK) && wait_until_ready(fd, POLLOUT)) {
-        continue;
-      }
-      return errno;
-    }
-    if (written == 0) {  // no progress: give up rather than spin
-      return EIO;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return 0;
+// One write(2) of `bytes` to `fd`.
+CallResult write_once(int fd, std::string_view bytes) noexcept {
+  const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+  return written < 0 ? CallResult{0, errno} : CallResult{static_cast<std::size_t>(written), 0};
+}
+
+// Writes all of `bytes` to `fd`; a descriptor left non-blocking by whoever
+// opened it is waited for.
+int write_all_to(int fd, std::string_view bytes) noexcept {
+  return write_all(
+      bytes, [fd](std::string_view rest) { return write_once(fd, rest); },
+      [fd] { return wait_until_ready(fd, POLLOUT); });
 }
 
 int descriptor(Stream stream) noexcept {
@@ -53,26 +45,20 @@ int descriptor(Stream stream) noexcept {
 
 ReadResult read_input(char* buffer, std::size_t capacity) noexcept {
   assert(capacity > 0);
-  for (;;) {
-    const ssize_t got = ::read(STDIN_FILENO, buffer, capacity);
-    if (got >= 0) {
-      return {static_cast<std::size_t>(got), 0};
-    }
-    if (errno == EINTR) {
-      continue;
-    }
-    // A descriptor left non-blocking by whoever opened it: wait for input.
-    if ((errno == EAGAIN || errno == EWOULDBLOCK) && wait_until_ready(STDIN_FILENO, POLLIN)) {
-      continue;
-    }
-    return {0, errno};
-  }
+  return read_some_input(
+      buffer, capacity,
+      [](char* into, std::size_t room) {
+        const ssize_t got = ::read(STDIN_FILENO, into, room);
+        return got < 0 ? CallResult{0, errno} : CallResult{static_cast<std::size_t>(got), 0};
+      },
+      // A descriptor left non-blocking by whoever opened it: wait for input.
+      [] { return wait_until_ready(STDIN_FILENO, POLLIN); });
 }
 
-int write_output(std::string_view bytes) noexcept { return write_all(STDOUT_FILENO, bytes); }
+int write_output(std::string_view bytes) noexcept { return write_all_to(STDOUT_FILENO, bytes); }
 
 void write_diagnostic(std::string_view text) noexcept {
-  write_all(STDERR_FILENO, text);  // if this fails, there is nowhere left to tell
+  write_all_to(STDERR_FILENO, text);  // if this fails, there is nowhere left to tell
 }
 
 bool is_terminal(Stream stream) noexcept { return ::isatty(descriptor(stream)) == 1; }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "console/system_fake.hpp"
 #include "table/money_text.hpp"
 
 namespace sell_ladder {
@@ -18,14 +19,13 @@ namespace {
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double inf = std::numeric_limits<double>::infinity();
 
+// The rows ShowMeTheMoney writes, through the fake standard output.
 std::string rows(double high, double cost, double step, double shares) {
-  std::string text;
-  {
-    Output out(text);
-    ShowMeTheMoney(high, cost, step, shares, out);
-    EXPECT_TRUE(out.flush());
-  }
-  return text;
+  console::fake::start({});
+  Output out;
+  ShowMeTheMoney(high, cost, step, shares, out);
+  EXPECT_TRUE(out.flush());
+  return console::fake::output();
 }
 
 std::string row(const char* price, const char* gain, const char* take) {
@@ -104,11 +104,11 @@ TEST(Ladder, WritesRowsOfTheLongestAmountsWhole) {
 }
 
 TEST(Ladder, StopsWhenTheOutputFails) {
-  std::string text;
-  Output limited(text, 1'000'000);  // in memory, full after a million bytes
+  console::fake::start({.output_room = 1'000'000});  // full after a million bytes
+  Output limited;
   ShowMeTheMoney(1e15, 0, 1, 1, limited);
   EXPECT_EQ(limited.error(), ENOSPC);
-  EXPECT_LE(text.size(), 1'000'000U);
+  EXPECT_LE(console::fake::output().size(), 1'000'000U);
 }
 
 // The loop of ShowMeTheMoney itself: whether it ends within `limit` rows,

@@ -1,5 +1,7 @@
-// The built program against failing streams and hostile input: every run
-// ends on its own, with the right status and a diagnostic for every failure.
+// The built program, end to end: input through a file, as a pipe would give
+// it, and the whole of standard output, standard error and the exit status;
+// then against failing streams and hostile input: every run ends on its
+// own, with the right status and a diagnostic for every failure.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -8,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "failure_cases.hpp"
 #include "program_output.hpp"
 #include "run_program.hpp"
 
@@ -22,8 +25,45 @@ using test::run_program;
 using test::Stdin;
 using test::Stdout;
 
+using test::example_output;
+using test::prompts_up_to;
+
 constexpr std::string_view long_table = "x\n1\n0\n10000000\n1\n\n";
 constexpr std::string_view short_table = "abc\n100\n10\n12\n1\n\n";
+
+TEST(Program, PrintsTheExampleRunAndSucceeds) {
+  for (const std::string_view input :
+       {"abc\n100\n10\n12\n1\n\n", "abc\r\n100\r\n10\r\n12\r\n1\r\n\r\n",
+        "abc\r100\r10\r12\r1\r\r"}) {
+    const test::ProgramRun run = run_program(input);
+    EXPECT_EQ(run.output, example_output);
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.status, 0);
+  }
+}
+
+TEST(Program, FailsWithADiagnosticAtEachQuestion) {
+  for (const auto& c : test::failure_cases()) {
+    const test::ProgramRun run = run_program(c.input);
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(run.output, c.output);
+    test::expect_failure(run);
+  }
+}
+
+TEST(Program, PrintsLongTablesInFull) {
+  const test::ProgramRun run = run_program("x\n1\n0\n10000000\n1\n\n");
+  EXPECT_EQ(run.status, 0);
+  std::size_t rows = 0;
+  for (std::size_t at = run.output.find("\tSell @ $"); at != std::string::npos;
+       at = run.output.find("\tSell @ $", at + 1)) {
+    ++rows;
+  }
+  EXPECT_EQ(rows, 10'000'001U);
+  EXPECT_NE(run.output.find("\tSell @ $10,000,001.00(+$10,000,001.00)\t\tTake: $10,000,001.00\n"
+                            "\nTicker: X"),
+            std::string::npos);
+}
 
 TEST(Faults, FailingStreamsEndInFailure) {
   const struct {

@@ -1,0 +1,75 @@
+// The dialogue in this process, over the fake system: the whole run in order,
+// and each failure at the read where it happens, with only the prompts so
+// far on standard output.
+
+#include "dialogue/dialogue.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "dialogue_run.hpp"
+#include "failure_cases.hpp"
+#include "program_output.hpp"
+
+namespace sell_ladder {
+namespace {
+
+using namespace std::literals;
+using test::example_output;
+using test::prompts_up_to;
+
+// The output a run with these answers gives, from the banner on.
+std::string report(const std::string& summary, const std::string& rows) {
+  const std::string& banner = test::banner;
+  return prompts_up_to(5) + banner + "\n" + summary + "\n\n" + rows + "\n" + summary + "\n" +
+         banner;
+}
+
+TEST(Dialogue, WritesTheWholeRunInOrder) {
+  const struct {
+    std::string_view input;
+    std::string output;
+  } cases[] = {
+      {"abc\n100\n10\n12\n1\n\n", example_output},
+      {"abc\r\n100\r\n10\r\n12\r\n1\r\n\r\n", example_output},
+      {"abc\r100\r10\r12\r1\r\r", example_output},
+      {"abc\n100\n10\n12\n1\nanything at all \xff\n", example_output},
+      {"abc\n100\n10\n12\n1\n\nmore lines\n", example_output},
+      {"\n 100 \n10\n9\n1\n\n",
+       report("Ticker:  - Cost Of  100  Shares @ $10: $1,000.00. Stock Price High Of ~: $9.00. "
+              "Incrementing: $1.00",
+              "")},
+      {"straße\n1_000\n1e1\nnan\n1\n\n",
+       report("Ticker: STRASSE - Cost Of 1_000 Shares @ $1e1: $10,000.00. Stock Price High Of ~: "
+              "$nan. Incrementing: $1.00",
+              "")},
+      {"x\n\u0661\u0660\u0660\n2\n2\n0.5\n\n",
+       report("Ticker: X - Cost Of \u0661\u0660\u0660 Shares @ $2: $200.00. Stock Price High Of "
+              "~: $2.00. Incrementing: $0.50",
+              "\tSell @ $2.50(+$0.50)\t\tTake: $50.00\n")},
+      {"a\0b\n1\n0\n0\n1\n\n"sv,
+       report("Ticker: A\0B - Cost Of 1 Shares @ $0: $0.00. Stock Price High Of ~: $0.00. "
+              "Incrementing: $1.00"s,
+              "\tSell @ $1.00(+$1.00)\t\tTake: $1.00\n")},
+  };
+  for (const auto& c : cases) {
+    const test::DialogueRun result = test::run_dialogue_on(c.input);
+    EXPECT_EQ(result.output, c.output) << c.input;
+    EXPECT_FALSE(result.failure) << c.input << diagnostic(*result.failure);
+  }
+}
+
+TEST(Dialogue, EndsAtTheFirstFailureWithOnlyThePromptsSoFar) {
+  for (const auto& c : test::failure_cases()) {
+    const test::DialogueRun result = test::run_dialogue_on(c.input);
+    EXPECT_EQ(result.output, c.output) << c.input;
+    ASSERT_TRUE(result.failure) << c.input;
+    EXPECT_EQ(result.failure->kind, c.kind) << c.input;
+    EXPECT_EQ(result.failure->question, c.question) << c.input;
+  }
+}
+
+}  // namespace
+}  // namespace sell_ladder

@@ -1,0 +1,60 @@
+// Upper-casing the ticker.
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <string>
+#include <string_view>
+
+#include "text/upper_case.hpp"
+
+namespace sell_ladder {
+namespace {
+
+using namespace std::literals;
+
+TEST(UpperCase, AppliesTheFullRootLocaleMapping) {
+  const struct {
+    std::string_view text;
+    std::string_view upper;
+  } cases[] = {
+      {"", ""},
+      {"abc", "ABC"},
+      {"ABC", "ABC"},
+      {"straße", "STRASSE"},
+      {"ǆ1-", "Ǆ1-"},
+      {"ﬁx", "FIX"},             // ligature becomes two letters
+      {"ŉ", "ʼN"},               // one character, two in upper case
+      {"istanbul", "ISTANBUL"},  // no Turkish dotted I outside Turkish
+      {"αβγ ω", "ΑΒΓ Ω"},
+      {"a\0b"sv, "A\0B"sv},  // NUL is an ordinary character
+      {"42 $ ١٢", "42 $ ١٢"},
+      {" x ", " X "},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(upper_case(c.text), c.upper) << c.text;
+  }
+}
+
+TEST(UpperCase, IgnoresTheUserLocale) {
+  // Even where a Turkish locale is installed and chosen, i stays I.
+  const char* previous = std::setlocale(LC_ALL, "tr_TR.UTF-8");
+  EXPECT_EQ(upper_case("i"), "I");
+  if (previous != nullptr) {
+    std::setlocale(LC_ALL, "C");
+  }
+}
+
+TEST(UpperCase, HandlesTextsLongerThanOnePiece) {
+  // 20 MiB of two-byte letters crosses the 16 MiB pieces mid-way.
+  std::string text;
+  std::string expected;
+  for (int i = 0; i < 10 << 20; ++i) {
+    text += "ä";
+    expected += "Ä";
+  }
+  EXPECT_EQ(upper_case(text), expected);
+}
+
+}  // namespace
+}  // namespace sell_ladder
