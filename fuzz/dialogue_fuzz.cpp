@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/system_fake.hpp"
 #include "dialogue/dialogue.hpp"
 #include "program_output.hpp"
 
@@ -30,11 +31,12 @@ bool ends_with(std::string_view text, std::string_view end) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using sell_ladder::Failure;
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  std::string output;
-  sell_ladder::LineReader in(input);
-  sell_ladder::Output out(output, std::size_t{1} << 20);
+  sell_ladder::console::fake::start({.input = std::string(input), .output_room = 1 << 20});
+  sell_ladder::LineReader in;
+  sell_ladder::Output out;
   const auto failure = sell_ladder::run_dialogue(in, out);
   out.flush();
+  const std::string& output = sell_ladder::console::fake::output();
 
   const std::string& banner = sell_ladder::test::banner;
   if (!failure) {

@@ -69,7 +69,7 @@ struct FractionEnding {
 // past the end it returns.
 class MoneyColumn {
  public:
-  inline char* write(char* out, double amount) noexcept;
+  inline char* write(char* out, double amount) noexcept;  // NOLINT(bugprone-exception-escape)
   template <std::size_t Width>
   inline char* write(char* out, double amount, const FractionEnding<Width>& ending) noexcept;
 

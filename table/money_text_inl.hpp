@@ -232,6 +232,7 @@ inline char* MoneyColumn::write(char* out, double amount,
   return out + ending.size;
 }
 
+// NOLINTNEXTLINE(bugprone-exception-escape): the ending is made at compile time
 inline char* MoneyColumn::write(char* out, double amount) noexcept {
   // The plain ending: the point and two decimals only.
   static constexpr FractionEnding<4> plain_ending("");

@@ -26,7 +26,6 @@ using test::Stdin;
 using test::Stdout;
 
 using test::example_output;
-using test::prompts_up_to;
 
 constexpr std::string_view long_table = "x\n1\n0\n10000000\n1\n\n";
 constexpr std::string_view short_table = "abc\n100\n10\n12\n1\n\n";
