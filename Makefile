@@ -71,6 +71,7 @@ lint:
 # Line and branch coverage of the program's layers from the test suite.
 coverage:
 	@tools/ensure-packages $(TEST_PACKAGES) gcovr
+	rm -rf build/coverage  # counters of objects that no longer exist would not merge
 	cmake --workflow --preset coverage
 	gcovr --root . --object-directory build/coverage --filter 'text/' --filter 'console/' \
 	  --filter 'table/' --filter 'dialogue/' --exclude-unreachable-branches \
