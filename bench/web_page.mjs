@@ -6,7 +6,7 @@
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { chromium } from 'playwright-core';
+import { launch } from '../test/web/browser.mjs';
 import { serve } from '../test/web/serve.mjs';
 
 const [siteFolder, loadsText = '10'] = process.argv.slice(2);
@@ -26,11 +26,7 @@ async function firstPrompt(page, url) {
 }
 
 const server = await serve(siteFolder, { cacheSeconds: 3600 });
-const browser = await chromium.launch({
-  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-});
+const browser = await launch();
 const cold = [];
 const warm = [];
 const files = new Set();

@@ -8,7 +8,7 @@ import { execFileSync, spawnSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
+import { launch } from './browser.mjs';
 import { serve } from './serve.mjs';
 
 const [siteFolder, linuxProgram, siteAddress] = process.argv.slice(2);
@@ -328,11 +328,7 @@ const outputFolder = process.env.TEST_OUTPUT || path.join(siteFolder, '..', 'tes
 execFileSync('mkdir', ['-p', outputFolder]);
 
 const server = await serve(siteFolder);
-const browser = await chromium.launch({
-  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-});
+const browser = await launch();
 const foreign = [];
 let failures = 0;
 try {

@@ -6,7 +6,7 @@
 import { createHash } from 'node:crypto';
 import { existsSync, readFileSync, statSync } from 'node:fs';
 import path from 'node:path';
-import { chromium } from 'playwright-core';
+import { launch } from './browser.mjs';
 import { serve } from './serve.mjs';
 
 const [siteFolder, siteAddress] = process.argv.slice(2);
@@ -35,11 +35,7 @@ const references = (page) =>
     .filter((reference) => !reference.startsWith('#') && !reference.startsWith('data:')));
 
 const server = await serve(siteFolder);
-const browser = await chromium.launch({
-  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-});
+const browser = await launch();
 const context = await browser.newContext();
 const foreign = [];
 context.on('request', (request) => {
