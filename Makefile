@@ -30,6 +30,9 @@ LINT_PACKAGES += emscripten shellcheck
 # The version and the release date come from the newest entry of
 # debian/changelog (cmake/version.cmake reads it the same way). Every build
 # here is dated by the release unless SOURCE_DATE_EPOCH is already set.
+# The banner's site address a build folder was configured with.
+site_of = "$$(sed -n 's/^SELL_LADDER_SITE:STRING=//p' $(1)/CMakeCache.txt)"
+
 VERSION := $(shell sed -n '1s/^sell-ladder (\([0-9.]*\)).*/\1/p' debian/changelog)
 ifndef SOURCE_DATE_EPOCH
 SOURCE_DATE_EPOCH := $(shell date -d "$$(sed -n 's/^ -- .*>  //p' debian/changelog | head -1)" +%s)
@@ -106,8 +109,7 @@ test-windows: windows
 	cmake --workflow --preset windows-test
 	cmake --workflow --preset release
 	test/windows/end_to_end.sh build/windows/sell-ladder.exe build/release/sell-ladder
-	test/windows/console_test.sh build/windows/sell-ladder.exe \
-	  "$$(sed -n 's/^SELL_LADDER_SITE:STRING=//p' build/windows/CMakeCache.txt)"
+	test/windows/console_test.sh build/windows/sell-ladder.exe $(call site_of,build/windows)
 
 # The npm packages, as package-lock.json pins them.
 node_modules/.installed: package.json package-lock.json
@@ -125,8 +127,7 @@ test-web: web
 	@tools/ensure-packages $(WEB_TEST_PACKAGES)
 	cmake --workflow --preset web-test
 	cmake --workflow --preset release
-	node test/web/page_test.mjs build/web/site build/release/sell-ladder \
-	  "$$(sed -n 's/^SELL_LADDER_SITE:STRING=//p' build/web/CMakeCache.txt)"
+	node test/web/page_test.mjs build/web/site build/release/sell-ladder $(call site_of,build/web)
 	test/end_to_end.sh build/release/sell-ladder "WebAssembly under node" build/web/sell-ladder-node
 	test/web/out_of_memory.sh build/web/sell-ladder-node
 
@@ -138,8 +139,7 @@ release: package windows web
 	@tools/ensure-packages mandoc chromium fonts-dejavu-core
 	tools/make-release
 	cd $(RELEASE) && sha256sum -c SHA256SUMS
-	node test/web/site_test.mjs $(RELEASE)/site \
-	  "$$(sed -n 's/^SELL_LADDER_SITE:STRING=//p' build/web/CMakeCache.txt)"
+	node test/web/site_test.mjs $(RELEASE)/site $(call site_of,build/web)
 
 # The release's artifacts built twice, from two clones at two paths at two
 # times, and their sha256 compared.

@@ -19,8 +19,6 @@ namespace {
 struct State {
   fake::Script script;
   std::size_t taken = 0;  // bytes of the input read so far
-  std::size_t read_calls = 0;
-  std::size_t write_calls = 0;
   std::string output;
   std::string errors;
   fake::Counts counts;
@@ -64,8 +62,7 @@ ReadResult read_input(char* buffer, std::size_t capacity) noexcept {
       buffer, capacity,
       [](char* into, std::size_t room) {
         State& s = state();
-        ++s.counts.reads;
-        const fake::Call call = call_number(s.script.reads, s.read_calls++);
+        const fake::Call call = call_number(s.script.reads, s.counts.reads++);
         if (call.error != 0) {
           return CallResult{0, call.error};
         }
@@ -82,8 +79,7 @@ int write_output(std::string_view bytes) noexcept {
       bytes,
       [](std::string_view rest) {
         State& s = state();
-        ++s.counts.writes;
-        const fake::Call call = call_number(s.script.writes, s.write_calls++);
+        const fake::Call call = call_number(s.script.writes, s.counts.writes++);
         if (call.error != 0) {
           return CallResult{0, call.error};
         }

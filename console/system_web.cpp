@@ -127,8 +127,9 @@ TypedInput& typed_input() {
   return input;
 }
 
-// Writes all of `bytes` to `stream`, waiting for room when the host asks.
-int write_all(Stream stream, std::string_view bytes, bool wait_for_room) noexcept {
+// Hands all of `bytes` for `stream` to the host, then waits for room when
+// the host asks and `wait_for_room` allows.
+int hand_to_host(Stream stream, std::string_view bytes, bool wait_for_room) noexcept {
   const int code = host_write(stream_number(stream), bytes.data(), bytes.size());
   if (code > 0) {
     return errno_of(code);
@@ -167,11 +168,13 @@ ReadResult read_input(char* buffer, std::size_t capacity) noexcept {
   return {size, 0};
 }
 
-int write_output(std::string_view bytes) noexcept { return write_all(Stream::output, bytes, true); }
+int write_output(std::string_view bytes) noexcept {
+  return hand_to_host(Stream::output, bytes, true);
+}
 
 // A diagnostic may be written from anywhere, the out-of-memory handler
 // included, which is reached by an indirect call: it never waits.
-void write_diagnostic(std::string_view text) noexcept { write_all(Stream::errors, text, false); }
+void write_diagnostic(std::string_view text) noexcept { hand_to_host(Stream::errors, text, false); }
 
 bool is_terminal(Stream stream) noexcept { return host_is_terminal(stream_number(stream)); }
 

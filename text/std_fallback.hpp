@@ -7,6 +7,8 @@
 // and the tests that hold the callers to an independent reference run in
 // that build too.
 
+#include <version>  // the feature-test macros below, whatever else is included
+
 #include <algorithm>
 #include <cassert>
 #include <cerrno>
