@@ -66,6 +66,34 @@ TEST(Ladder, AccumulatesThePriceRowByRow) {
   }
 }
 
+// Row `number` (from 1) of a longer table.
+std::string nth_row(double high, double cost, double step, double shares, std::size_t number) {
+  std::istringstream lines(rows(high, cost, step, shares));
+  std::string line;
+  for (std::size_t i = 0; i < number && std::getline(lines, line); ++i) {
+  }
+  return line + "\n";
+}
+
+// Every sum, difference and product is rounded to a double on its own:
+// evaluated with more precision (x87's 80-bit registers) or fused into one
+// multiply-add, these rows print other cents.
+TEST(Ladder, RoundsEachOperationToADouble) {
+  const struct {
+    double high, cost, step, shares;
+    std::size_t number;
+    std::string row;
+  } cases[] = {
+      {1600.66, -6.98, 17.2865, -2, 10, row("165.88", "172.86", "-345.73")},
+      {61.05, 49.00, 0.1, 1e15, 1, row("49.10", "0.10", "100,000,000,000,001.42")},
+      {61.05, 49.00, 0.1, 1e15, 121, row("61.10", "12.10", "12,100,000,000,000,172.00")},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(nth_row(c.high, c.cost, c.step, c.shares, c.number), c.row)
+        << c.high << " " << c.cost << " " << c.step << " " << c.shares << " row " << c.number;
+  }
+}
+
 TEST(Ladder, KeepsMemoryFlatAndRowsWhole) {
   // More rows than one block holds: every row arrives whole and in order.
   const std::string text = rows(99'999, 0, 1, 3.7);
@@ -158,6 +186,11 @@ TEST(EndlessCheck, NamesTheCause) {
       {1e300, 0, 1, Endless::step_too_small, 9007199254740992.0},
       {9007199254740992.0, 0, 1, Endless::step_too_small, 9007199254740992.0},
       {9007199254740991.0, 0, 1, Endless::no, 0},
+      // Held in wider registers, these prices would seem to move on for ever.
+      {9007199254740992.0, 9007199254740992.0, 1, Endless::step_too_small, 9007199254740992.0},
+      {9007199254740992.0, 9007199254740992.0, 0.5, Endless::step_too_small,
+       9007199254740992.0},
+      {9007199254740992.0, 9007199254740990.0, 1, Endless::step_too_small, 9007199254740992.0},
       {1e7, 0, 1, Endless::no, 0},
       {1e300, 1e300, 1, Endless::step_too_small, 1e300},
       {1e308, 0, 1e300, Endless::no, 0},
