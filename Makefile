@@ -13,6 +13,12 @@ LINT_PACKAGES := $(TEST_PACKAGES) libbenchmark-dev clang-format-14 clang-tidy-14
 # Everything debian/control's Build-Depends names (the test suite's packages)
 # and the tools that build and check the package.
 PACKAGE_PACKAGES := $(TEST_PACKAGES) build-essential debhelper dpkg-dev lintian file
+# The packages cross-built beside the native one: each needs Debian's cross
+# compiler and, for dpkg-shlibdeps, that architecture's C and C++ runtime
+# (multiarch); their programs are checked under qemu-user.
+PACKAGE_ARCHS := arm64 armhf
+PACKAGE_PACKAGES += qemu-user-static $(foreach arch,$(PACKAGE_ARCHS),crossbuild-essential-$(arch) \
+  libc6:$(arch) libstdc++6:$(arch) libgcc-s1:$(arch))
 BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev valgrind
 WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix zip
 # GoogleTest builds for Windows from the sources libgtest-dev ships; the
@@ -25,7 +31,11 @@ WINDOWS_TEST_PACKAGES := $(WINDOWS_PACKAGES) g++ libgtest-dev wine64 tmux
 # and compare with the Linux program, also in tmux.
 WEB_PACKAGES := cmake ninja-build emscripten
 WEB_TEST_PACKAGES := $(WEB_PACKAGES) g++ libgtest-dev chromium fonts-dejavu-core tmux
-LINT_PACKAGES += emscripten shellcheck
+# Debian's node and npm where the machine has no node at all, never over one
+# that is there (a newer node from elsewhere stays as it is). The pinned npm
+# packages run on Debian 12's node 18.
+NODE_PACKAGES := $(if $(shell command -v node),,nodejs npm)
+LINT_PACKAGES += emscripten shellcheck $(NODE_PACKAGES)
 
 # The version and the release date come from the newest entry of
 # debian/changelog (cmake/version.cmake reads it the same way). Every build
@@ -38,9 +48,10 @@ ifndef SOURCE_DATE_EPOCH
 SOURCE_DATE_EPOCH := $(shell date -d "$$(sed -n 's/^ -- .*>  //p' debian/changelog | head -1)" +%s)
 endif
 export SOURCE_DATE_EPOCH
+NATIVE_ARCH := $(shell dpkg --print-architecture)
 WINDOWS_ZIP := build/windows/sell-ladder-$(VERSION)-windows-x64.zip
 
-.PHONY: run test test-asan fuzz lint format coverage package autopkgtest windows test-windows web test-web release reproduce reprotest build bench clean
+.PHONY: run test test-asan fuzz lint format coverage package autopkgtest windows test-windows test-cross web test-web release reproduce reprotest build bench clean
 
 FUZZ_SECONDS ?= 60
 export FUZZ_SECONDS
@@ -88,13 +99,13 @@ format:
 
 package:
 	@tools/ensure-packages $(PACKAGE_PACKAGES)
-	tools/build-package
+	tools/build-package $(PACKAGE_ARCHS)
 
 # The installed package's own test; installs it on this machine (root only).
 autopkgtest:
 	@tools/ensure-packages autopkgtest
-	@ls build/package/sell-ladder_*.deb >/dev/null || { echo "run make package first" >&2; exit 1; }
-	autopkgtest build/package/*.deb ./ -- null
+	@ls build/package/sell-ladder_*_$(NATIVE_ARCH).deb >/dev/null || { echo "run make package first" >&2; exit 1; }
+	autopkgtest build/package/sell-ladder_*_$(NATIVE_ARCH).deb ./ -- null
 
 # sell-ladder.exe, cross-built with MinGW-w64, and its zip.
 windows:
@@ -111,8 +122,19 @@ test-windows: windows
 	test/windows/end_to_end.sh build/windows/sell-ladder.exe build/release/sell-ladder
 	test/windows/console_test.sh build/windows/sell-ladder.exe $(call site_of,build/windows)
 
+# The program and the unit tests for arm64, armhf, i386, ppc64el and s390x,
+# cross-built with Debian's cross compilers and run under qemu-user-static,
+# then each architecture's program end to end against the native one.
+CROSS_PACKAGES := cmake ninja-build g++ libgtest-dev qemu-user-static g++-aarch64-linux-gnu \
+  g++-arm-linux-gnueabihf g++-i686-linux-gnu g++-powerpc64le-linux-gnu g++-s390x-linux-gnu
+test-cross:
+	@tools/ensure-packages $(CROSS_PACKAGES)
+	cmake --workflow --preset release
+	tools/test-cross
+
 # The npm packages, as package-lock.json pins them.
 node_modules/.installed: package.json package-lock.json
+	@tools/ensure-packages $(NODE_PACKAGES)
 	npm ci --no-audit --no-fund
 	touch $@
 
@@ -144,7 +166,7 @@ release: package windows web
 # The release's artifacts built twice, from two clones at two paths at two
 # times, and their sha256 compared.
 reproduce:
-	@tools/ensure-packages $(PACKAGE_PACKAGES) $(WINDOWS_PACKAGES) $(WEB_PACKAGES)
+	@tools/ensure-packages $(PACKAGE_PACKAGES) $(WINDOWS_PACKAGES) $(WEB_PACKAGES) faketime
 	tools/reproduce
 
 # The Debian build twice under reprotest's default variations, tests on.
