@@ -37,21 +37,20 @@ WEB_TEST_PACKAGES := $(WEB_PACKAGES) g++ libgtest-dev chromium fonts-dejavu-core
 NODE_PACKAGES := $(if $(shell command -v node),,nodejs npm)
 LINT_PACKAGES += emscripten shellcheck $(NODE_PACKAGES)
 
-# The version and the release date come from the newest entry of
-# debian/changelog (cmake/version.cmake reads it the same way). Every build
-# here is dated by the release unless SOURCE_DATE_EPOCH is already set.
-# The banner's site address a build folder was configured with.
-site_of = "$$(sed -n 's/^SELL_LADDER_SITE:STRING=//p' $(1)/CMakeCache.txt)"
-
-VERSION := $(shell sed -n '1s/^sell-ladder (\([0-9.]*\)).*/\1/p' debian/changelog)
+# The release's facts (tools/release-facts): the version and the release
+# date of the newest entry of debian/changelog, and the download site that
+# every build's banner names. Every build here is dated by the release
+# unless SOURCE_DATE_EPOCH is already set.
+VERSION := $(shell tools/release-facts version)
+SITE := $(shell tools/release-facts site)
 ifndef SOURCE_DATE_EPOCH
-SOURCE_DATE_EPOCH := $(shell date -d "$$(sed -n 's/^ -- .*>  //p' debian/changelog | head -1)" +%s)
+SOURCE_DATE_EPOCH := $(shell tools/release-facts epoch)
 endif
 export SOURCE_DATE_EPOCH
 NATIVE_ARCH := $(shell dpkg --print-architecture)
 WINDOWS_ZIP := build/windows/sell-ladder-$(VERSION)-windows-x64.zip
 
-.PHONY: run test test-asan fuzz lint format coverage package autopkgtest windows test-windows test-cross web test-web release reproduce reprotest build bench clean
+.PHONY: run test test-asan fuzz lint format coverage package autopkgtest windows test-windows test-cross linux test-linux web test-web release reproduce reprotest build bench clean
 
 FUZZ_SECONDS ?= 60
 export FUZZ_SECONDS
@@ -120,7 +119,7 @@ test-windows: windows
 	cmake --workflow --preset windows-test
 	cmake --workflow --preset release
 	test/windows/end_to_end.sh build/windows/sell-ladder.exe build/release/sell-ladder
-	test/windows/console_test.sh build/windows/sell-ladder.exe $(call site_of,build/windows)
+	test/windows/console_test.sh build/windows/sell-ladder.exe $(SITE)
 
 # The program and the unit tests for arm64, armhf, i386, ppc64el and s390x,
 # cross-built with Debian's cross compilers and run under qemu-user-static,
@@ -149,25 +148,38 @@ test-web: web
 	@tools/ensure-packages $(WEB_TEST_PACKAGES)
 	cmake --workflow --preset web-test
 	cmake --workflow --preset release
-	node test/web/page_test.mjs build/web/site build/release/sell-ladder $(call site_of,build/web)
+	node test/web/page_test.mjs build/web/site build/release/sell-ladder $(SITE)
 	test/end_to_end.sh build/release/sell-ladder "WebAssembly under node" build/web/sell-ladder-node
 	test/web/out_of_memory.sh build/web/sell-ladder-node
+
+# The static programs for other Linux systems, x86_64 and aarch64, in their
+# tarballs, each run end to end in an empty chroot (as root).
+LINUX_PACKAGES := $(BUILD_PACKAGES) g++-aarch64-linux-gnu qemu-user-static
+linux:
+	@tools/ensure-packages $(LINUX_PACKAGES)
+	cmake --workflow --preset linux-x86_64
+	cmake --workflow --preset linux-aarch64
+
+test-linux: linux
+	cmake --workflow --preset release
+	test/linux_tarball_test.sh build/linux-x86_64/sell-ladder-$(VERSION)-linux-x86_64.tar.gz build/release/sell-ladder
+	test/linux_tarball_test.sh build/linux-aarch64/sell-ladder-$(VERSION)-linux-aarch64.tar.gz build/release/sell-ladder
 
 # One release in build/release/sell-ladder-$(VERSION)/: the packages, the
 # Windows zip, the web bundle, SHA256SUMS and the download site, checked,
 # then the site tested in headless Chromium.
 RELEASE := build/release/sell-ladder-$(VERSION)
-release: package windows web
-	@tools/ensure-packages mandoc chromium fonts-dejavu-core
-	tools/make-release
+release: package windows web test-linux
+	@tools/ensure-packages mandoc chromium fonts-dejavu-core wine64 unzip
+	PACKAGE_ARCHS="$(PACKAGE_ARCHS)" tools/make-release
 	cd $(RELEASE) && sha256sum -c SHA256SUMS
-	node test/web/site_test.mjs $(RELEASE)/site $(call site_of,build/web)
+	node test/web/site_test.mjs $(RELEASE)/site $(SITE)
 
 # The release's artifacts built twice, from two clones at two paths at two
 # times, and their sha256 compared.
 reproduce:
-	@tools/ensure-packages $(PACKAGE_PACKAGES) $(WINDOWS_PACKAGES) $(WEB_PACKAGES) faketime
-	tools/reproduce
+	@tools/ensure-packages $(PACKAGE_PACKAGES) $(WINDOWS_PACKAGES) $(WEB_PACKAGES) $(LINUX_PACKAGES) faketime
+	PACKAGE_ARCHS="$(PACKAGE_ARCHS)" tools/reproduce
 
 # The Debian build twice under reprotest's default variations, tests on.
 reprotest:

@@ -22,3 +22,7 @@ add_custom_command(
 add_custom_target(sell_ladder_man ALL DEPENDS "${PROJECT_BINARY_DIR}/man/sell-ladder.1.gz")
 install(FILES "${PROJECT_BINARY_DIR}/man/sell-ladder.1.gz"
         DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+
+if(SELL_LADDER_LINUX_TARBALL)
+  include(cmake/linux_tarball.cmake)
+endif()

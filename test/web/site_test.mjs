@@ -85,7 +85,7 @@ try {
       size: Number(tr.querySelector('[data-size]').dataset.size),
       sha256: tr.querySelector('code').textContent,
     })));
-    check(rows.length === 5, `${rows.length} downloads listed`);
+    check(rows.length === 9, `${rows.length} downloads listed`);
     const sums = readFileSync(path.join(siteFolder, 'downloads', 'SHA256SUMS'), 'utf8');
     for (const row of rows) {
       const response = await page.request.get(server.url + row.href);
