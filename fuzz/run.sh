@@ -12,15 +12,16 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 for target in number_reader money_text dialogue; do
   work="$build/corpus/$target"  # new finds go here, not into the repo
   log="$build/fuzz_$target.log"
-  mkdir -p "$work"
+  crashes="$build/crashes/$target"  # a failing input, kept out of the repo too
+  mkdir -p "$work" "$crashes"
   echo "== fuzz_$target for ${seconds}s =="
   status=0
   "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -max_len=4096 -print_final_stats=1 "$work" "$here/corpus/$target" >"$log" 2>&1 || status=$?
+    -max_len=4096 -print_final_stats=1 -artifact_prefix="$crashes/" "$work" "$here/corpus/$target" >"$log" 2>&1 || status=$?
   grep -E '^(INFO: seed corpus|#[0-9]+[[:space:]]+(INITED|DONE)|stat::(number_of_executed|average_exec|new_units))' "$log" || true
   if [ "$status" -ne 0 ]; then
     tail -n 60 "$log" >&2
-    echo "fuzz_$target failed (status $status); the input is saved in the current folder" >&2
+    echo "fuzz_$target failed (status $status); the input is saved in $crashes/" >&2
     exit 1
   fi
 done

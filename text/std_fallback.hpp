@@ -27,6 +27,14 @@
 #include <bit>
 #endif
 
+// The from_chars and to_chars fallbacks call the C library's strtod and %f,
+// which are correctly rounded in musl, Emscripten's C library, and not in
+// every other one. musl names itself by no macro, so a library without
+// std::to_chars anywhere else is refused here rather than built inexact.
+#if !defined(__cpp_lib_to_chars) && !defined(__EMSCRIPTEN__)
+#error "no std::to_chars for double, and this C library's strtod and %f are not known to be exact"
+#endif
+
 namespace sell_ladder {
 
 // std::bit_cast: the bytes of `from` as a `To` of the same size.

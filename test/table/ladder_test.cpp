@@ -188,8 +188,7 @@ TEST(EndlessCheck, NamesTheCause) {
       {9007199254740991.0, 0, 1, Endless::no, 0},
       // Held in wider registers, these prices would seem to move on for ever.
       {9007199254740992.0, 9007199254740992.0, 1, Endless::step_too_small, 9007199254740992.0},
-      {9007199254740992.0, 9007199254740992.0, 0.5, Endless::step_too_small,
-       9007199254740992.0},
+      {9007199254740992.0, 9007199254740992.0, 0.5, Endless::step_too_small, 9007199254740992.0},
       {9007199254740992.0, 9007199254740990.0, 1, Endless::step_too_small, 9007199254740992.0},
       {1e7, 0, 1, Endless::no, 0},
       {1e300, 1e300, 1, Endless::step_too_small, 1e300},

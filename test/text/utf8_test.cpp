@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -73,30 +75,49 @@ TEST(Utf8, DecodesOneCodePoint) {
   }
 }
 
+// Every lead byte against what UTF-8 itself allows: the first two bytes of
+// every Unicode scalar value (U+0000..U+10FFFF without the surrogates),
+// worked out bit by bit here, give for each lead byte its sequence length
+// and the lowest and highest second byte; a lead that no scalar value of
+// two or more bytes starts with has no range.
 TEST(Utf8, NamesTheLeadByteRanges) {
-  const struct {
-    std::size_t size;  // 0 for no range
-    unsigned char lead;
-    unsigned char second_low;
-    unsigned char second_high;
-  } cases[] = {
-      {0, 0x7F, 0, 0},       {0, 0x80, 0, 0},       {0, 0xC1, 0, 0},       {2, 0xC2, 0x80, 0xBF},
-      {2, 0xDF, 0x80, 0xBF}, {3, 0xE0, 0xA0, 0xBF}, {3, 0xE1, 0x80, 0xBF}, {3, 0xED, 0x80, 0x9F},
-      {3, 0xEF, 0x80, 0xBF}, {4, 0xF0, 0x90, 0xBF}, {4, 0xF3, 0x80, 0xBF}, {4, 0xF4, 0x80, 0x8F},
-      {0, 0xF5, 0, 0},       {0, 0xFF, 0, 0},
+  struct Seen {
+    std::size_t size = 0;
+    unsigned low = 0xFF;
+    unsigned high = 0;
   };
-  for (const auto& c : cases) {
-    const Utf8LeadRange* range = utf8_lead_range(c.lead);
-    if (c.size == 0) {
-      EXPECT_EQ(range, nullptr) << int{c.lead};
+  std::array<Seen, 256> seen{};
+  for (char32_t point = 0x80; point <= 0x10FFFF; ++point) {
+    if (point >= 0xD800 && point <= 0xDFFF) {
       continue;
     }
-    ASSERT_NE(range, nullptr) << int{c.lead};
-    EXPECT_EQ(range->size, c.size) << int{c.lead};
-    EXPECT_EQ(range->second_low, c.second_low) << int{c.lead};
-    EXPECT_EQ(range->second_high, c.second_high) << int{c.lead};
-    EXPECT_TRUE(c.lead >= range->first && c.lead <= range->last) << int{c.lead};
+    const std::size_t size = point < 0x800 ? 2 : point < 0x10000 ? 3 : 4;
+    const unsigned lead_bits = size == 2 ? 0xC0 : size == 3 ? 0xE0 : 0xF0;
+    const unsigned lead = lead_bits | (point >> (6 * (size - 1)));
+    const unsigned second = 0x80 | ((point >> (6 * (size - 2))) & 0x3F);
+    Seen& entry = seen.at(lead);
+    entry.size = size;
+    entry.low = std::min(entry.low, second);
+    entry.high = std::max(entry.high, second);
   }
+  for (unsigned lead = 0; lead < 256; ++lead) {
+    const Utf8LeadRange* range = utf8_lead_range(static_cast<unsigned char>(lead));
+    const Seen& expected = seen.at(lead);
+    if (expected.size == 0) {
+      EXPECT_EQ(range, nullptr) << lead;
+      continue;
+    }
+    ASSERT_NE(range, nullptr) << lead;
+    EXPECT_EQ(range->size, expected.size) << lead;
+    EXPECT_EQ(range->second_low, expected.low) << lead;
+    EXPECT_EQ(range->second_high, expected.high) << lead;
+    EXPECT_TRUE(lead >= range->first && lead <= range->last) << lead;
+  }
+  // The contract's examples.
+  ASSERT_NE(utf8_lead_range(0xE0), nullptr);
+  EXPECT_EQ(utf8_lead_range(0xE0)->first, 0xE0);
+  EXPECT_EQ(utf8_lead_range(0xE0)->last, 0xE0);
+  EXPECT_EQ(utf8_lead_range(0xC0), nullptr);
 }
 
 TEST(Utf8, EncodesEachLengthAndMarksSurrogates) {
