@@ -98,6 +98,22 @@ try {
     }
   });
 
+  await test('every package and static program has its install line', async (page) => {
+    await page.goto(server.url);
+    const names = await page.$$eval('#downloads tr a', (links) => links.map((a) => a.textContent));
+    const shown = await page.$$eval('#downloads pre', (blocks) => blocks.map((b) => b.textContent).join('\n'));
+    const debs = names.filter((name) => name.endsWith('.deb'));
+    const tarballs = names.filter((name) => /-linux-[a-z0-9_]+\.tar\.gz$/.test(name));
+    check(debs.length === 3 && tarballs.length === 2, `packages ${debs}, static programs ${tarballs}`);
+    for (const deb of debs) {
+      check(shown.includes(`sudo apt install ./${deb}\n`), `no install line for ${deb}:\n${shown}`);
+    }
+    for (const tarball of tarballs) {
+      const folder = tarball.replace(/\.tar\.gz$/, '');
+      check(shown.includes(`tar -xzf ${tarball}\n${folder}/sell-ladder\n`), `no install line for ${tarball}:\n${shown}`);
+    }
+  });
+
   await test('the man page renders', async (page) => {
     await page.goto(server.url);
     await page.click('a[href="sell-ladder.1.html"]');
