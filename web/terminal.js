@@ -17,6 +17,18 @@
   const restartButton = element('restart');
   const answersBox = element('answers');
 
+  // A script of the page that did not load: say which, and offer to load
+  // the page again.
+  const missing = [['xterm.js', typeof Terminal], ['sell-ladder.js', typeof createSellLadder]]
+    .filter(([, type]) => type !== 'function').map(([name]) => name);
+  if (missing.length > 0) {
+    statusLine.textContent = 'The page could not be loaded. Check the connection, then press Start again to try again.';
+    diagnosticLine.textContent = `${missing.join(' and ')} did not load`;
+    restartButton.hidden = false;
+    restartButton.addEventListener('click', () => window.location.reload());
+    return;
+  }
+
   const term = new Terminal({
     cols: 104,
     rows: 30,
@@ -52,13 +64,42 @@
   let run = null;  // the run in progress, or the one that last ended
   let compiled = null;  // the compiled .wasm, shared by every run
 
+  // The compiled program, fetched once for every run. A response that is
+  // not OK is an error of its own; one with the wrong type is compiled from
+  // its bytes (streaming needs application/wasm). A load that failed is
+  // tried again at the next start.
   function compile() {
     if (!compiled) {
-      const response = fetch('sell-ladder.wasm', { credentials: 'same-origin' });
-      compiled = WebAssembly.compileStreaming(response).catch(
-        () => response.then((got) => got.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)));
+      compiled = fetch('sell-ladder.wasm', { credentials: 'same-origin' }).then((response) => {
+        if (!response.ok) {
+          const answer = [response.status, response.statusText].filter(Boolean).join(' ');
+          throw new Error(`the server answered ${answer} for sell-ladder.wasm`);
+        }
+        const copy = response.clone();
+        return WebAssembly.compileStreaming(response)
+          .catch(() => copy.arrayBuffer().then((bytes) => WebAssembly.compile(bytes)))
+          .catch((error) => {
+            throw new Error(`sell-ladder.wasm is not a WebAssembly program (${error.message})`);
+          });
+      }, (error) => {
+        throw new Error(`sell-ladder.wasm could not be fetched (${error.message})`);
+      });
+      compiled.catch(() => { compiled = null; });
     }
     return compiled;
+  }
+
+  // The program could not be loaded: say so, and offer to try again.
+  function loadFailed(r, error) {
+    if (r.ended) {
+      return;
+    }
+    r.ended = true;
+    statusLine.textContent = 'The program could not be loaded. Check the connection, then press Start again to try again.';
+    diagnosticLine.textContent = error.message;
+    restartButton.hidden = false;
+    page.loadError = error.message;
+    page.events.dispatchEvent(new CustomEvent('load-error', { detail: { message: error.message } }));
   }
 
   // Everything one run holds: its typed line, the input waiting for the
@@ -219,7 +260,8 @@
     const r = newRun();
     run = r;
     page.status = null;
-    statusLine.textContent = 'running';
+    page.loadError = null;
+    statusLine.textContent = 'loading…';
     diagnosticLine.textContent = '';
     restartButton.hidden = true;
     createSellLadder({
@@ -228,7 +270,12 @@
       instantiateWasm(imports, done) {
         compile()
           .then((module) => WebAssembly.instantiate(module, imports))
-          .then((instance) => done(instance));
+          .then((instance) => {
+            if (!r.ended) {
+              statusLine.textContent = 'running';
+              done(instance);
+            }
+          }, (error) => loadFailed(r, error));
         return {};
       },
       // The program's own exit (out of memory) ends the run with its status.
@@ -248,7 +295,9 @@
   }
 
   // What the tests and anyone curious can reach from the console.
-  const page = { terminal: term, events: new EventTarget(), status: null, firstOutputAt: null, type };
+  const page = {
+    terminal: term, events: new EventTarget(), status: null, loadError: null, firstOutputAt: null, type,
+  };
   window.sellLadderPage = page;
 
   // A paste comes as one piece of data with its line breaks as CR.

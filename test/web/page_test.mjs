@@ -1,7 +1,8 @@
 // The web page in headless Chromium, served from 127.0.0.1: the program
 // typed at its terminal key by key, pasted and given through the answers
 // box, held to the Linux program (its screen in tmux, its output bytes), its
-// ends (a rejected answer, Ctrl-D, Ctrl-C, Start again), a phone's viewport,
+// ends (a rejected answer, Ctrl-D, Ctrl-C, Start again), a program or a
+// script that does not load, a phone's viewport,
 // and no request anywhere but the page's own server.
 // Usage: node page_test.mjs SITE_FOLDER LINUX_PROGRAM SITE_ADDRESS
 import { execFileSync, spawnSync } from 'node:child_process';
@@ -304,6 +305,40 @@ const tests = {
     const shown = await screen(page);
     check(shown.startsWith(prompts[0] + 'abc'), 'the second run does not start at the top');
     check(!shown.includes('not a number'), 'the first run is still on the screen');
+  },
+
+  async 'a program that does not load is said so, and Start again loads it again'(page) {
+    const failures = [
+      { answer: { status: 404, contentType: 'text/plain', body: 'not here' }, says: 'answered 404' },
+      { answer: { status: 200, contentType: 'text/html', body: '<!doctype html><p>Sign in</p>' },
+        says: 'not a WebAssembly program' },
+    ];
+    for (const failure of failures) {
+      await page.route('**/sell-ladder.wasm', (route) => route.fulfill(failure.answer));
+      await page.reload();
+      await page.waitForFunction(() => window.sellLadderPage.loadError !== null, null, { timeout: 30000 });
+      const words = await page.textContent('#status');
+      check(words.includes('could not be loaded'), `status: ${words}`);
+      const diagnostic = await page.textContent('#diagnostic');
+      check(diagnostic.includes(failure.says), `diagnostic: ${diagnostic}`);
+      check(await page.isVisible('#restart'), 'no Start again button');
+      await page.unroute('**/sell-ladder.wasm');
+      await page.click('#restart');
+      await page.fill('#answers', `${example.join('\n')}\n\n`);  // the last line: Enter at the pause
+      await page.click('#type-answers');
+      checkEqual((await waitForEnd(page)).status, 0, `status after ${failure.says}, loaded again`);
+    }
+  },
+
+  async 'a script that does not load is said so, and Start again loads the page again'(page) {
+    await page.route('**/sell-ladder.js', (route) => route.fulfill({ status: 404, body: '' }));
+    await page.reload();
+    const words = await page.textContent('#status');
+    check(words.includes('could not be loaded'), `status: ${words}`);
+    checkEqual(await page.textContent('#diagnostic'), 'sell-ladder.js did not load', 'diagnostic');
+    await page.unroute('**/sell-ladder.js');
+    await Promise.all([page.waitForEvent('load'), page.click('#restart')]);
+    await waitForScreenEnd(page, prompts[0]);
   },
 
   async 'usable at a phone\'s width'(page) {
