@@ -40,6 +40,18 @@
   });
   term.open(element('terminal'));
 
+  // The terminal's colours follow the page's colour scheme, as it changes.
+  const darkScheme = window.matchMedia('(prefers-color-scheme: dark)');
+  function followScheme() {
+    const dark = darkScheme.matches;
+    term.options.theme = dark
+      ? { background: '#000000', foreground: '#e8e8e8', cursor: '#e8e8e8', selectionBackground: '#4d4d4d' }
+      : { background: '#fdfdfd', foreground: '#1b1b1b', cursor: '#1b1b1b', selectionBackground: '#b3d4fc' };
+    element('terminal-frame').classList.toggle('light', !dark);
+  }
+  followScheme();
+  darkScheme.addEventListener('change', followScheme);
+
   // Output waiting in xterm's write queue past which the program waits,
   // and below which it goes on again: a long table cannot overflow it.
   const queueHigh = 1 << 20;

@@ -341,6 +341,36 @@ const tests = {
     await waitForScreenEnd(page, prompts[0]);
   },
 
+  async 'light and dark colour schemes, for the page and the terminal'(page) {
+    // Relative luminance of a CSS colour, 0 (black) to 1 (white).
+    const luminance = (colour) => {
+      const hex = colour.startsWith('#') ? colour.slice(1) : null;
+      const parts = hex ? [0, 2, 4].map((i) => parseInt(hex.slice(i, i + 2), 16))
+                        : colour.match(/\d+/g).slice(0, 3).map(Number);
+      const [r, g, b] = parts.map((v) => v / 255).map((c) => (c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4));
+      return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    };
+    for (const scheme of ['light', 'dark']) {
+      await page.emulateMedia({ colorScheme: scheme });
+      const colours = await page.evaluate(() => ({
+        page: getComputedStyle(document.body).backgroundColor,
+        text: getComputedStyle(document.body).color,
+        terminal: window.sellLadderPage.terminal.options.theme.background,
+        terminalText: window.sellLadderPage.terminal.options.theme.foreground,
+      }));
+      const dark = scheme === 'dark';
+      check((luminance(colours.page) < 0.2) === dark, `${scheme}: the page's background is ${colours.page}`);
+      check((luminance(colours.terminal) < 0.2) === dark, `${scheme}: the terminal's background is ${colours.terminal}`);
+      for (const [fore, back] of [[colours.text, colours.page], [colours.terminalText, colours.terminal]]) {
+        const [high, low] = [luminance(fore), luminance(back)].sort((a, b) => b - a);
+        const contrast = (high + 0.05) / (low + 0.05);
+        check(contrast >= 7, `${scheme}: ${fore} on ${back} has a contrast of ${contrast.toFixed(1)}`);
+      }
+    }
+    await typeAnswers(page, example);
+    await waitForScreenEnd(page, `Download Free @ ${siteAddress}`);
+  },
+
   async 'usable at a phone\'s width'(page) {
     await page.setViewportSize({ width: 390, height: 844 });
     const width = await page.evaluate(() => document.documentElement.scrollWidth);
