@@ -38,24 +38,30 @@ target_link_options(
 )
 
 set(site "${PROJECT_BINARY_DIR}/site")
-set(xterm_files lib/xterm.js css/xterm.css LICENSE)
+set(SELL_LADDER_XTERM_FIT_DIR "${PROJECT_SOURCE_DIR}/node_modules/@xterm/addon-fit"
+    CACHE PATH "The @xterm/addon-fit package the page serves (npm ci installs it)")
+if(NOT EXISTS "${SELL_LADDER_XTERM_FIT_DIR}/lib/addon-fit.js")
+  message(FATAL_ERROR "addon-fit.js not found in ${SELL_LADDER_XTERM_FIT_DIR}: run `npm ci` first")
+endif()
 set(site_files "${site}/sell-ladder.js" "${site}/sell-ladder.wasm" "${site}/index.html"
-               "${site}/terminal.js" "${site}/xterm.js" "${site}/xterm.css" "${site}/xterm-LICENSE")
+               "${site}/terminal.js" "${site}/xterm.js" "${site}/xterm.css" "${site}/xterm-LICENSE" "${site}/addon-fit.js")
 configure_file(web/index.html.in "${site}/index.html" @ONLY)
 configure_file(web/sell-ladder-node.js "${PROJECT_BINARY_DIR}/sell-ladder-node" @ONLY
                FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                 WORLD_READ WORLD_EXECUTE)
 add_custom_command(
   OUTPUT "${site}/sell-ladder.js" "${site}/sell-ladder.wasm" "${site}/terminal.js"
-         "${site}/xterm.js" "${site}/xterm.css" "${site}/xterm-LICENSE"
+         "${site}/xterm.js" "${site}/xterm.css" "${site}/xterm-LICENSE" "${site}/addon-fit.js"
   COMMAND "${CMAKE_COMMAND}" -E copy "$<TARGET_FILE:sell_ladder_exe>"
           "$<TARGET_FILE_DIR:sell_ladder_exe>/sell-ladder.wasm" "${site}"
   COMMAND "${CMAKE_COMMAND}" -E copy "${PROJECT_SOURCE_DIR}/web/terminal.js" "${site}"
   COMMAND "${CMAKE_COMMAND}" -E copy "${SELL_LADDER_XTERM_DIR}/lib/xterm.js"
           "${SELL_LADDER_XTERM_DIR}/css/xterm.css" "${site}"
   COMMAND "${CMAKE_COMMAND}" -E copy "${SELL_LADDER_XTERM_DIR}/LICENSE" "${site}/xterm-LICENSE"
+  COMMAND "${CMAKE_COMMAND}" -E copy "${SELL_LADDER_XTERM_FIT_DIR}/lib/addon-fit.js" "${site}"
   DEPENDS sell_ladder_exe "${PROJECT_SOURCE_DIR}/web/terminal.js"
           "${SELL_LADDER_XTERM_DIR}/lib/xterm.js" "${SELL_LADDER_XTERM_DIR}/css/xterm.css"
+          "${SELL_LADDER_XTERM_FIT_DIR}/lib/addon-fit.js"
   VERBATIM)
 add_custom_target(sell_ladder_site ALL DEPENDS ${site_files})
 

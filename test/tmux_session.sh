@@ -15,15 +15,15 @@ tm() { tmux -L "$socket" -f "$work/tmux.conf" "$@"; }
 trap 'tm kill-server 2>/dev/null; rm -rf "$work"' EXIT
 export TERM=xterm
 
-# Starts the shell command COMMAND (the program, quoted) in a fresh 160x50
-# terminal. The shell around it notes its exit status; `trap : INT` lets that
+# Starts the shell command COMMAND (the program, quoted) in a fresh terminal
+# of $columns columns (default 160) and 50 lines. The shell around it notes its exit status; `trap : INT` lets that
 # shell outlive Ctrl-C while the program keeps the default action (a caught
 # signal is reset on exec).
 start() {
   tm kill-server 2>/dev/null
   rm -f "$work/status"
   local why
-  if ! why=$(tm new-session -d -x 160 -y 50 \
+  if ! why=$(tm new-session -d -x "${columns:-160}" -y 50 \
     "trap : INT; $1; echo \$? >'$work/status.tmp'; mv '$work/status.tmp' '$work/status'" 2>&1); then
     echo "SKIPPED: tmux cannot start a terminal session here: $why"
     exit 77
@@ -49,12 +49,12 @@ ended() {
   echo "still running after 10 seconds"
 }
 
-# Waits up to ten seconds for `text` on the screen (trailing spaces do not
-# count: the screen has none).
+# Waits up to ten seconds for `text` on the screen, in a line that may have
+# wrapped (trailing spaces do not count: the screen has none).
 wait_for() {
   local text="${1%"${1##*[! ]}"}"
   for _ in $(seq 200); do
-    screen | grep -qF -- "$text" && return 0
+    tm capture-pane -p -J -S - | grep -qF -- "$text" && return 0
     sleep 0.05
   done
   echo "FAILED: never saw \"$text\" on the screen:"

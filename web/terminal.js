@@ -19,8 +19,9 @@
 
   // A script of the page that did not load: say which, and offer to load
   // the page again.
-  const missing = [['xterm.js', typeof Terminal], ['sell-ladder.js', typeof createSellLadder]]
-    .filter(([, type]) => type !== 'function').map(([name]) => name);
+  const missing = [['xterm.js', typeof Terminal], ['addon-fit.js', typeof FitAddon],
+    ['sell-ladder.js', typeof createSellLadder]]
+    .filter(([, type]) => type === 'undefined').map(([name]) => name);
   if (missing.length > 0) {
     statusLine.textContent = 'The page could not be loaded. Check the connection, then press Start again to try again.';
     diagnosticLine.textContent = `${missing.join(' and ')} did not load`;
@@ -30,15 +31,25 @@
   }
 
   const term = new Terminal({
-    cols: 104,
-    rows: 30,
     scrollback: 10000,
     convertEol: true,
     screenReaderMode: true,
     cursorBlink: false,
     fontSize: 14,
   });
+  // The columns follow the frame's width (and the rows its height), on a
+  // phone too, and again whenever it changes (a resize, a rotation): a line
+  // longer than the width wraps, as at a real terminal of that width.
+  const fit = new FitAddon.FitAddon();
+  term.loadAddon(fit);
   term.open(element('terminal'));
+  fit.fit();
+  new ResizeObserver(() => fit.fit()).observe(element('terminal'));
+  // Tab and Shift-Tab move the focus into and out of the terminal, as
+  // everywhere else on the page: a typed Tab is no part of an answer (a
+  // pasted one still is).
+  term.attachCustomKeyEventHandler((event) =>
+    !(event.key === 'Tab' && !event.ctrlKey && !event.altKey && !event.metaKey));
 
   // The terminal's colours follow the page's colour scheme, as it changes.
   const darkScheme = window.matchMedia('(prefers-color-scheme: dark)');

@@ -1,11 +1,13 @@
 #!/bin/bash
 # The Linux program's screen in a real terminal (tmux) after the example's
 # answers, at the closing pause: what the page's terminal must show too.
-# Usage: linux_screen.sh PROGRAM SITE; prints the screen, status 77 where
+# Usage: linux_screen.sh PROGRAM SITE [COLUMNS]; prints the screen (COLUMNS
+# wide, default 160, each row as the terminal wraps it), status 77 where
 # tmux cannot run.
 set -u
 program=$1
 site=$2
+columns=${3:-160}
 # shellcheck source=test/tmux_session.sh
 . "$(dirname "$0")/../tmux_session.sh"
 start "'$program'"

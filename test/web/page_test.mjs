@@ -70,6 +70,23 @@ async function screen(page) {
   return lines.join('\n');
 }
 
+// The terminal's rows as it shows them, a wrapped line as its rows, without
+// trailing spaces or trailing empty rows.
+async function rows(page) {
+  const all = await page.evaluate(() => {
+    const buffer = window.sellLadderPage.terminal.buffer.active;
+    const lines = [];
+    for (let i = 0; i < buffer.length; ++i) {
+      lines.push(buffer.getLine(i).translateToString(true).replace(/\s+$/, ''));
+    }
+    return lines;
+  });
+  while (all.length > 0 && all[all.length - 1] === '') {
+    all.pop();
+  }
+  return all.join('\n');
+}
+
 // Waits until the screen's last line ends with `text` (a prompt).
 async function waitForScreenEnd(page, text) {
   const wanted = text.replace(/\s+$/, '');
@@ -139,8 +156,8 @@ const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
 
 // The Linux program's screen in tmux at the pause, or null where tmux
 // cannot run here.
-function linuxScreen() {
-  const run = spawnSync(path.join(here, 'linux_screen.sh'), [linuxProgram, siteAddress]);
+function linuxScreen(columns = 160) {
+  const run = spawnSync(path.join(here, 'linux_screen.sh'), [linuxProgram, siteAddress, String(columns)]);
   if (run.status === 77) {
     console.log(`  (no tmux screen to compare with: ${run.stdout.toString().trim()})`);
     return null;
@@ -371,21 +388,106 @@ const tests = {
     await waitForScreenEnd(page, `Download Free @ ${siteAddress}`);
   },
 
-  async 'usable at a phone\'s width'(page) {
-    await page.setViewportSize({ width: 390, height: 844 });
-    const width = await page.evaluate(() => document.documentElement.scrollWidth);
-    check(width <= 390, `the page is ${width} px wide`);
-    for (const selector of ['#answers', '#type-answers', '#terminal-frame']) {
-      const box = await page.locator(selector).boundingBox();
-      check(box.x >= 0 && box.x + box.width <= 390, `${selector} sticks out sideways`);
+  async 'usable at a phone\'s width: the terminal fits and wraps as a real one'(page) {
+    for (const [width, height] of [[390, 844], [320, 640]]) {
+      await page.setViewportSize({ width, height });
+      await page.reload();
+      await waitForScreenEnd(page, prompts[0]);
+      const sizes = await page.evaluate(() => {
+        const frame = document.getElementById('terminal-frame');
+        const rowsElement = document.querySelector('.xterm-rows');
+        return {
+          page: document.documentElement.scrollWidth,
+          frame: frame.scrollWidth - frame.clientWidth,
+          font: parseFloat(getComputedStyle(rowsElement).fontSize),
+          cols: window.sellLadderPage.terminal.cols,
+        };
+      });
+      check(sizes.page <= width, `${width} px: the page is ${sizes.page} px wide`);
+      check(sizes.frame <= 0, `${width} px: the terminal scrolls ${sizes.frame} px sideways`);
+      check(sizes.font >= 13, `${width} px: text of ${sizes.font} px`);
+      for (const selector of ['#answers', '#type-answers', '#terminal-frame', '.xterm-screen']) {
+        const box = await page.locator(selector).boundingBox();
+        check(box.x >= 0 && box.x + box.width <= width, `${width} px: ${selector} sticks out sideways`);
+      }
+      await page.tap('#answers');
+      await page.fill('#answers', example.join('\n'));
+      await page.tap('#type-answers');
+      await waitForScreenEnd(page, `Download Free @ ${siteAddress}`);
+      const expected = linuxScreen(sizes.cols);
+      if (expected !== null) {
+        checkEqual(await rows(page), expected, `the screen ${sizes.cols} columns wide (${width} px)`);
+      }
+      await page.screenshot({ path: path.join(outputFolder, `phone-${width}.png`) });
     }
-    await page.tap('#answers');
-    await page.fill('#answers', example.join('\n'));
-    await page.tap('#type-answers');
-    await waitForScreenEnd(page, `Download Free @ ${siteAddress}`);
-    check((await screen(page)).includes(summary('ABC', '100')), 'no summary line');
     const reader = await page.evaluate(() => !!document.querySelector('.xterm-accessibility'));
     check(reader, 'the screen-reader mode is off');
+  },
+
+  async 'the terminal refits when its frame changes width'(page) {
+    await waitForScreenEnd(page, prompts[0]);
+    const before = await page.evaluate(() => window.sellLadderPage.terminal.cols);
+    await page.setViewportSize({ width: 600, height: 800 });
+    await page.waitForFunction((cols) => window.sellLadderPage.terminal.cols !== cols, before);
+    const after = await page.evaluate(() => window.sellLadderPage.terminal.cols);
+    check(after < before && after > 40, `${before} columns, then ${after} at 600 px`);
+  },
+
+  async 'the keyboard alone: into and out of the terminal, the answers box, Start again'(page) {
+    await waitForScreenEnd(page, prompts[0]);
+    const focused = () => page.evaluate(() => {
+      const active = document.activeElement;
+      return active.id || (active.classList.contains('xterm-helper-textarea') ? 'terminal' : active.tagName);
+    });
+    checkEqual(await focused(), 'terminal', 'focus at the start');
+    await page.keyboard.type('abc');
+    await page.keyboard.press('Tab');  // no part of the answer: it moves the focus
+    checkEqual(await focused(), 'answers', 'focus after Tab in the terminal');
+    await page.keyboard.press('Shift+Tab');
+    checkEqual(await focused(), 'terminal', 'focus after Shift-Tab');
+    await page.keyboard.press('Enter');
+    await waitForScreenEnd(page, prompts[1]);
+    check((await screen(page)).includes(`${prompts[0]}abc\n`), 'the Tab became part of the answer');
+    await page.keyboard.press('Tab');
+    checkEqual(await focused(), 'answers', 'focus in the answers box');
+    await page.keyboard.type(example.slice(1).join('\n') + '\n\n');
+    await page.keyboard.press('Tab');
+    checkEqual(await focused(), 'type-answers', 'focus on the button');
+    const outline = await page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle);
+    check(outline !== 'none', 'the focused button shows no outline');
+    await page.keyboard.press('Enter');
+    const end = await waitForEnd(page);
+    checkEqual(end.status, 0, 'status');
+    check((await screen(page)).includes(summary('ABC', '100')), 'no summary line');
+    checkEqual(await focused(), 'terminal', 'focus after the answers');
+    await page.keyboard.press('Tab');
+    checkEqual(await focused(), 'restart', 'focus after Tab at the end');
+    await page.keyboard.press('Enter');
+    await waitForScreenEnd(page, prompts[0]);
+    check((await screen(page)) === prompts[0].trimEnd(), 'Start again did not start afresh');
+  },
+
+  async 'a pasted Tab is part of the answer'(page) {
+    await waitForScreenEnd(page, prompts[0]);
+    await page.evaluate((text) => {
+      const data = new DataTransfer();
+      data.setData('text/plain', text);
+      document.querySelector('.xterm-helper-textarea')
+        .dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+    }, 'a\tb\n100\n10\n12\n1\n');
+    await waitForScreenEnd(page, `Download Free @ ${siteAddress}`);
+    // The terminal shows the Tab as the blank cells up to the next tab stop.
+    check(/Ticker: A +B - Cost Of 100 Shares/.test(await screen(page)), 'the pasted Tab did not reach the program');
+  },
+
+  async 'the prompts and the table reach the accessibility tree'(page) {
+    await typeAnswers(page, example);
+    await waitForScreenEnd(page, `Download Free @ ${siteAddress}`);
+    const tree = await page.locator('.xterm-accessibility-tree').ariaSnapshot();
+    for (const text of [prompts[0] + 'abc', prompts[4] + '1', 'Sell @ $11.00(+$1.00)', 'Take: $300.00',
+      summary('ABC', '100')]) {
+      check(tree.includes(text.trim()), `the accessibility tree lacks ${JSON.stringify(text)}:\n${tree}`);
+    }
   },
 };
 
