@@ -7,6 +7,7 @@
 // Usage: node page_test.mjs SITE_FOLDER LINUX_PROGRAM SITE_ADDRESS
 import { execFileSync, spawnSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
+import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { launch } from './browser.mjs';
@@ -150,6 +151,22 @@ async function recordedDigest(page) {
     const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', all));
     return { size, sha256: Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('') };
   });
+}
+
+// axe-core (from npm, package-lock.json) in the page, served as one of its
+// own files: no WCAG 2.1 A or AA violation.
+const axeSource = readFileSync(path.join(here, '..', '..', 'node_modules', 'axe-core', 'axe.min.js'), 'utf8');
+async function checkAccessible(page, what) {
+  await page.route('**/axe-under-test.js', (route) =>
+    route.fulfill({ contentType: 'text/javascript; charset=utf-8', body: axeSource }));
+  await page.addScriptTag({ url: 'axe-under-test.js' });
+  const violations = await page.evaluate(async () => {
+    const result = await window.axe.run(document, {
+      runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'] },
+    });
+    return result.violations.map((v) => `${v.id} (${v.help}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+  });
+  check(violations.length === 0, `${what}: ${violations.join('; ')}`);
 }
 
 const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
@@ -369,6 +386,8 @@ const tests = {
     };
     for (const scheme of ['light', 'dark']) {
       await page.emulateMedia({ colorScheme: scheme });
+      await page.waitForFunction((dark) => (window.sellLadderPage.terminal.options.theme.background === '#000000') === dark,
+        scheme === 'dark');
       const colours = await page.evaluate(() => ({
         page: getComputedStyle(document.body).backgroundColor,
         text: getComputedStyle(document.body).color,
@@ -480,9 +499,28 @@ const tests = {
     check(/Ticker: A +B - Cost Of 100 Shares/.test(await screen(page)), 'the pasted Tab did not reach the program');
   },
 
+  async 'no WCAG 2.1 A or AA violation (axe-core), at a desktop\'s and a phone\'s width, before and after a run'(page) {
+    for (const [width, height] of [[1280, 800], [390, 844]]) {
+      for (const scheme of ['light', 'dark']) {
+        await page.setViewportSize({ width, height });
+        await page.emulateMedia({ colorScheme: scheme });
+        await page.reload();
+        await waitForScreenEnd(page, prompts[0]);
+        await checkAccessible(page, `${width} px, ${scheme}, before a run`);
+        await page.fill('#answers', `${example.join('\n')}\n\n`);
+        await page.click('#type-answers');
+        checkEqual((await waitForEnd(page)).status, 0, 'status');
+        await checkAccessible(page, `${width} px, ${scheme}, after a run`);
+      }
+    }
+  },
+
   async 'the prompts and the table reach the accessibility tree'(page) {
     await typeAnswers(page, example);
     await waitForScreenEnd(page, `Download Free @ ${siteAddress}`);
+    // xterm.js brings the tree up to date a moment after the screen.
+    await page.waitForFunction(() => document.querySelector('.xterm-accessibility-tree').textContent
+      .includes('Download Free @'), null, { timeout: 10000 }).catch(() => {});
     const tree = await page.locator('.xterm-accessibility-tree').ariaSnapshot();
     for (const text of [prompts[0] + 'abc', prompts[4] + '1', 'Sell @ $11.00(+$1.00)', 'Take: $300.00',
       summary('ABC', '100')]) {
