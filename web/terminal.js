@@ -135,6 +135,7 @@
       reader: null,  // resolves the read the program awaits
       queued: 0,  // output bytes in xterm's queue
       roomWaiter: null,
+      output: [],  // the standard output's bytes so far, in pieces
       errors: new TextDecoder(),
       diagnostic: '',
       ended: false,
@@ -227,6 +228,8 @@
         const copy = bytes.slice();
         if (stream === 2) {
           r.diagnostic += r.errors.decode(copy, { stream: true });
+        } else {
+          r.output.push(copy);
         }
         r.queued += copy.length;
         term.write(copy, () => {
@@ -317,6 +320,50 @@
       });
   }
 
+  // The run's standard output so far, as the program wrote it.
+  function outputBytes(r) {
+    const all = new Uint8Array(r.output.reduce((sum, piece) => sum + piece.length, 0));
+    let at = 0;
+    for (const piece of r.output) {
+      all.set(piece, at);
+      at += piece.length;
+    }
+    return all;
+  }
+
+  // sell-ladder-TICKER.txt, with the ticker as the summary line shows it
+  // (before it is printed, sell-ladder.txt); a character that a file name
+  // may not hold on some system becomes _.
+  function outputFileName(text) {
+    const summary = /\nTicker: (.*?) - Cost Of /.exec(text);
+    if (!summary || summary[1] === '') {
+      return 'sell-ladder.txt';
+    }
+    const ticker = summary[1].replace(/[\u0000-\u001f\u007f"*/:<>?\\|]/gu, '_');
+    return `sell-ladder-${Array.from(ticker).slice(0, 100).join('')}.txt`;
+  }
+
+  function saveOutput() {
+    if (!run) {
+      return;
+    }
+    const bytes = outputBytes(run);
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([bytes], { type: 'text/plain;charset=utf-8' }));
+    link.download = outputFileName(new TextDecoder().decode(bytes));
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+  }
+
+  function copyOutput() {
+    if (!run) {
+      return;
+    }
+    navigator.clipboard.writeText(new TextDecoder().decode(outputBytes(run))).then(
+      () => { element('kept').textContent = 'The output so far is on the clipboard.'; },
+      (error) => { element('kept').textContent = `Could not copy: ${error.message}`; });
+  }
+
   // What the tests and anyone curious can reach from the console.
   const page = {
     terminal: term, events: new EventTarget(), status: null, loadError: null, firstOutputAt: null, type,
@@ -349,7 +396,10 @@
     }
     term.focus();
   });
+  element('copy').addEventListener('click', copyOutput);
+  element('save').addEventListener('click', saveOutput);
   restartButton.addEventListener('click', () => {
+    element('kept').textContent = '';
     term.reset();
     start();
     term.focus();

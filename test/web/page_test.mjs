@@ -515,6 +515,34 @@ const tests = {
     }
   },
 
+  async 'Copy and Save give the standard output so far, byte for byte'(page) {
+    const cases = [
+      { answers: example, ticker: 'ABC' },
+      { answers: ['straße', '١٠٠', '10', '12', '1'], ticker: 'STRASSE' },
+      { answers: ['a/b', '-2', '-6.98', '1600.66', '17.2865'], ticker: 'A_B' },
+    ];
+    for (const c of cases) {
+      await page.reload();
+      await page.fill('#answers', `${c.answers.join('\n')}\n\n`);
+      await page.click('#type-answers');
+      checkEqual((await waitForEnd(page)).status, 0, 'status');
+      const expected = sha256(linux(`${c.answers.join('\n')}\n\n`).out);
+      await page.click('#copy');
+      await page.waitForFunction(() => document.getElementById('kept').textContent !== '');
+      const copied = await page.evaluate(() => navigator.clipboard.readText());
+      checkEqual(sha256(Buffer.from(copied, 'utf8')), expected, `${c.ticker}: sha256 of the copied text`);
+      const [download] = await Promise.all([page.waitForEvent('download'), page.click('#save')]);
+      checkEqual(download.suggestedFilename(), `sell-ladder-${c.ticker}.txt`, 'the saved file\'s name');
+      checkEqual(sha256(readFileSync(await download.path())), expected, `${c.ticker}: sha256 of the saved file`);
+    }
+    // Before the summary line, the output so far: the first prompt.
+    await page.click('#restart');
+    await waitForScreenEnd(page, prompts[0]);
+    const [early] = await Promise.all([page.waitForEvent('download'), page.click('#save')]);
+    checkEqual(early.suggestedFilename(), 'sell-ladder.txt', 'the name before the summary line');
+    checkEqual(readFileSync(await early.path()).toString(), prompts[0], 'the output before the first answer');
+  },
+
   async 'the prompts and the table reach the accessibility tree'(page) {
     await typeAnswers(page, example);
     await waitForScreenEnd(page, `Download Free @ ${siteAddress}`);
@@ -540,6 +568,7 @@ try {
   for (const [name, test] of Object.entries(tests)) {
     const phone = name.includes('phone');
     const context = await browser.newContext(phone ? { isMobile: true, hasTouch: true } : {});
+    await context.grantPermissions(['clipboard-read', 'clipboard-write']);
     const page = await context.newPage();
     page.on('request', (request) => {
       if (!request.url().startsWith(server.url) && !request.url().startsWith('data:')) {
