@@ -44,7 +44,8 @@ if(NOT EXISTS "${SELL_LADDER_XTERM_FIT_DIR}/lib/addon-fit.js")
   message(FATAL_ERROR "addon-fit.js not found in ${SELL_LADDER_XTERM_FIT_DIR}: run `npm ci` first")
 endif()
 set(site_files "${site}/sell-ladder.js" "${site}/sell-ladder.wasm" "${site}/index.html"
-               "${site}/terminal.js" "${site}/xterm.js" "${site}/xterm.css" "${site}/xterm-LICENSE" "${site}/addon-fit.js")
+               "${site}/terminal.js" "${site}/xterm.js" "${site}/xterm.css" "${site}/xterm-LICENSE" "${site}/addon-fit.js" "${site}/page.css"
+               "${site}/icon.svg")
 configure_file(web/index.html.in "${site}/index.html" @ONLY)
 configure_file(web/sell-ladder-node.js "${PROJECT_BINARY_DIR}/sell-ladder-node" @ONLY
                FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
@@ -52,14 +53,17 @@ configure_file(web/sell-ladder-node.js "${PROJECT_BINARY_DIR}/sell-ladder-node" 
 add_custom_command(
   OUTPUT "${site}/sell-ladder.js" "${site}/sell-ladder.wasm" "${site}/terminal.js"
          "${site}/xterm.js" "${site}/xterm.css" "${site}/xterm-LICENSE" "${site}/addon-fit.js"
+         "${site}/page.css" "${site}/icon.svg"
   COMMAND "${CMAKE_COMMAND}" -E copy "$<TARGET_FILE:sell_ladder_exe>"
           "$<TARGET_FILE_DIR:sell_ladder_exe>/sell-ladder.wasm" "${site}"
-  COMMAND "${CMAKE_COMMAND}" -E copy "${PROJECT_SOURCE_DIR}/web/terminal.js" "${site}"
+  COMMAND "${CMAKE_COMMAND}" -E copy "${PROJECT_SOURCE_DIR}/web/terminal.js"
+          "${PROJECT_SOURCE_DIR}/web/page.css" "${PROJECT_SOURCE_DIR}/web/icon.svg" "${site}"
   COMMAND "${CMAKE_COMMAND}" -E copy "${SELL_LADDER_XTERM_DIR}/lib/xterm.js"
           "${SELL_LADDER_XTERM_DIR}/css/xterm.css" "${site}"
   COMMAND "${CMAKE_COMMAND}" -E copy "${SELL_LADDER_XTERM_DIR}/LICENSE" "${site}/xterm-LICENSE"
   COMMAND "${CMAKE_COMMAND}" -E copy "${SELL_LADDER_XTERM_FIT_DIR}/lib/addon-fit.js" "${site}"
-  DEPENDS sell_ladder_exe "${PROJECT_SOURCE_DIR}/web/terminal.js"
+  DEPENDS sell_ladder_exe "${PROJECT_SOURCE_DIR}/web/terminal.js" "${PROJECT_SOURCE_DIR}/web/page.css"
+          "${PROJECT_SOURCE_DIR}/web/icon.svg"
           "${SELL_LADDER_XTERM_DIR}/lib/xterm.js" "${SELL_LADDER_XTERM_DIR}/css/xterm.css"
           "${SELL_LADDER_XTERM_FIT_DIR}/lib/addon-fit.js"
   VERBATIM)

@@ -543,6 +543,23 @@ const tests = {
     checkEqual(readFileSync(await early.path()).toString(), prompts[0], 'the output before the first answer');
   },
 
+  async 'the policy refuses a script from another origin'(page) {
+    await waitForScreenEnd(page, prompts[0]);
+    const outcome = await page.evaluate(() => new Promise((resolve) => {
+      const script = document.createElement('script');
+      script.src = 'http://127.0.0.2:9/elsewhere.js';
+      script.onload = () => resolve('loaded');
+      script.onerror = () => resolve('refused');
+      document.head.append(script);
+    }));
+    checkEqual(outcome, 'refused', 'a script from another origin');
+    const policy = await page.getAttribute('meta[http-equiv="Content-Security-Policy"]', 'content');
+    for (const directive of ["default-src 'none'", "script-src 'self' 'wasm-unsafe-eval'", "base-uri 'none'",
+      "form-action 'none'"]) {
+      check(policy.includes(directive), `the policy lacks ${directive}: ${policy}`);
+    }
+  },
+
   async 'the prompts and the table reach the accessibility tree'(page) {
     await typeAnswers(page, example);
     await waitForScreenEnd(page, `Download Free @ ${siteAddress}`);
@@ -569,10 +586,28 @@ try {
     const phone = name.includes('phone');
     const context = await browser.newContext(phone ? { isMobile: true, hasTouch: true } : {});
     await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+    // Every breach of the page's Content-Security-Policy, in any document
+    // of the test: none is allowed, but for the one a test provokes.
+    const violations = [];
+    await context.exposeBinding('reportViolation', (source, text) => violations.push(text));
+    await context.addInitScript(() => {
+      document.addEventListener('securitypolicyviolation', (event) => {
+        window.reportViolation(`${event.effectiveDirective} refused ${event.blockedURI || 'inline'}`);
+      });
+    });
     const page = await context.newPage();
     page.on('request', (request) => {
       if (!request.url().startsWith(server.url) && !request.url().startsWith('data:')) {
         foreign.push(request.url());
+      }
+    });
+    // A request the policy refuses never leaves the browser.
+    page.on('requestfailed', (request) => {
+      if (request.failure()?.errorText === 'csp') {
+        const at = foreign.indexOf(request.url());
+        if (at >= 0) {
+          foreign.splice(at, 1);
+        }
       }
     });
     const errors = [];
@@ -581,6 +616,8 @@ try {
       await page.goto(server.url);
       await test(page);
       check(errors.length === 0, `errors in the page: ${errors.join('; ')}`);
+      const expected = name.includes('another origin') ? 1 : 0;
+      check(violations.length === expected, `policy violations: ${violations.join('; ')}`);
       console.log(`ok: ${name}`);
     } catch (error) {
       failures += 1;

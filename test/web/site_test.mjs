@@ -49,6 +49,15 @@ context.on('response', (response) => {
     missing.push(`${response.url()} (${response.status()})`);
   }
 });
+// The site's page is under the page's Content-Security-Policy: no breach of
+// it in any test.
+const violations = [];
+await context.exposeBinding('reportViolation', (source, text) => violations.push(text));
+await context.addInitScript(() => {
+  document.addEventListener('securitypolicyviolation', (event) => {
+    window.reportViolation(`${event.effectiveDirective} refused ${event.blockedURI || 'inline'}`);
+  });
+});
 let failures = 0;
 async function test(name, body) {
   const page = await context.newPage();
@@ -57,6 +66,7 @@ async function test(name, body) {
   try {
     await body(page);
     check(errors.length === 0, `errors in the page: ${errors.join('; ')}`);
+    check(violations.length === 0, `policy violations: ${violations.splice(0).join('; ')}`);
     console.log(`ok: ${name}`);
   } catch (error) {
     failures += 1;
@@ -112,6 +122,13 @@ try {
       const folder = tarball.replace(/\.tar\.gz$/, '');
       check(shown.includes(`tar -xzf ${tarball}\n${folder}/sell-ladder\n`), `no install line for ${tarball}:\n${shown}`);
     }
+  });
+
+  await test('the page is under the page\'s Content-Security-Policy', async (page) => {
+    await page.goto(server.url);
+    const policy = await page.getAttribute('meta[http-equiv="Content-Security-Policy"]', 'content');
+    check(policy !== null && policy.includes("default-src 'none'") && policy.includes("base-uri 'none'"),
+      `the site's policy: ${policy}`);
   });
 
   await test('the man page renders', async (page) => {
