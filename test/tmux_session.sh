@@ -14,6 +14,9 @@ echo "set -g remain-on-exit on" >"$work/tmux.conf"  # keep the screen after the 
 tm() { tmux -L "$socket" -f "$work/tmux.conf" "$@"; }
 trap 'tm kill-server 2>/dev/null; rm -rf "$work"' EXIT
 export TERM=xterm
+# A UTF-8 terminal, whatever the caller's locale: tmux and what runs in it
+# (Wine's console maps the terminal's bytes by it) see C.UTF-8.
+export LC_ALL=C.UTF-8
 
 # Starts the shell command COMMAND (the program, quoted) in a fresh terminal
 # of $columns columns (default 160) and 50 lines. The shell around it notes its exit status; `trap : INT` lets that
