@@ -29,7 +29,7 @@ WINDOWS_TEST_PACKAGES := $(WINDOWS_PACKAGES) g++ libgtest-dev wine64 tmux
 # xterm.js and playwright-core from npm (package-lock.json, `npm ci`) with
 # the machine's own node and npm. The browser tests drive Debian's chromium,
 # and compare with the Linux program, also in tmux.
-WEB_PACKAGES := cmake ninja-build emscripten
+WEB_PACKAGES := cmake ninja-build emscripten librsvg2-bin
 WEB_TEST_PACKAGES := $(WEB_PACKAGES) g++ libgtest-dev chromium fonts-dejavu-core tmux
 # Debian's node and npm where the machine has no node at all, never over one
 # that is there (a newer node from elsewhere stays as it is). The pinned npm

@@ -43,10 +43,35 @@ set(SELL_LADDER_XTERM_FIT_DIR "${PROJECT_SOURCE_DIR}/node_modules/@xterm/addon-f
 if(NOT EXISTS "${SELL_LADDER_XTERM_FIT_DIR}/lib/addon-fit.js")
   message(FATAL_ERROR "addon-fit.js not found in ${SELL_LADDER_XTERM_FIT_DIR}: run `npm ci` first")
 endif()
-set(site_files "${site}/sell-ladder.js" "${site}/sell-ladder.wasm" "${site}/index.html"
-               "${site}/terminal.js" "${site}/xterm.js" "${site}/xterm.css" "${site}/xterm-LICENSE" "${site}/addon-fit.js" "${site}/page.css"
-               "${site}/icon.svg")
+# Every file of the page but its service worker, which caches them all.
+set(cached_files index.html terminal.js page.css sell-ladder.js sell-ladder.wasm xterm.js xterm.css
+                 addon-fit.js manifest.webmanifest icon.svg icon-192.png icon-512.png xterm-LICENSE)
+list(TRANSFORM cached_files PREPEND "${site}/" OUTPUT_VARIABLE cached_paths)
+set(site_files ${cached_paths} "${site}/sw.js")
 configure_file(web/index.html.in "${site}/index.html" @ONLY)
+configure_file(web/manifest.webmanifest.in "${site}/manifest.webmanifest" @ONLY)
+
+# The icons for a phone's home screen, drawn from the SVG one.
+find_program(SELL_LADDER_RSVG_CONVERT rsvg-convert REQUIRED)
+add_custom_command(
+  OUTPUT "${site}/icon-192.png" "${site}/icon-512.png"
+  COMMAND "${SELL_LADDER_RSVG_CONVERT}" -w 192 -h 192 -o "${site}/icon-192.png"
+          "${PROJECT_SOURCE_DIR}/web/icon.svg"
+  COMMAND "${SELL_LADDER_RSVG_CONVERT}" -w 512 -h 512 -o "${site}/icon-512.png"
+          "${PROJECT_SOURCE_DIR}/web/icon.svg"
+  DEPENDS "${PROJECT_SOURCE_DIR}/web/icon.svg"
+  VERBATIM)
+
+# The service worker, named after the release and the content of the files
+# it caches (cmake/service_worker.cmake).
+add_custom_command(
+  OUTPUT "${site}/sw.js"
+  COMMAND "${CMAKE_COMMAND}" "-DSITE=${site}" "-DFILES=${cached_files}"
+          "-DTEMPLATE=${PROJECT_SOURCE_DIR}/web/sw.js.in" "-DPROJECT_VERSION=${PROJECT_VERSION}" -P
+          "${PROJECT_SOURCE_DIR}/cmake/service_worker.cmake"
+  DEPENDS ${cached_paths} "${PROJECT_SOURCE_DIR}/web/sw.js.in"
+          "${PROJECT_SOURCE_DIR}/cmake/service_worker.cmake"
+  VERBATIM)
 configure_file(web/sell-ladder-node.js "${PROJECT_BINARY_DIR}/sell-ladder-node" @ONLY
                FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                 WORLD_READ WORLD_EXECUTE)

@@ -130,6 +130,7 @@
   function newRun() {
     return {
       line: [],  // code points typed since the last hand-over
+      answered: 0,  // lines handed over
       ready: [],  // strings to hand over, null for the end of the input
       typing: [],  // lines of a paste or the answers box not yet typed
       reader: null,  // resolves the read the program awaits
@@ -143,6 +144,7 @@
   }
 
   function handOver(r, item) {
+    r.answered += 1;
     if (r.reader) {
       const resolve = r.reader;
       r.reader = null;
@@ -404,6 +406,31 @@
     start();
     term.focus();
   });
+
+  // After one visit the page works offline: its service worker keeps its
+  // files. When a new release's worker takes over, the page loads again
+  // at once if nothing has been typed yet, or else at Start again.
+  let newRelease = false;
+  if ('serviceWorker' in navigator) {
+    const updating = navigator.serviceWorker.controller !== null;
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+      if (!updating) {
+        return;
+      }
+      if (run && run.answered === 0 && run.line.length === 0) {
+        window.location.reload();
+      } else {
+        newRelease = true;
+      }
+    });
+    navigator.serviceWorker.register('sw.js').catch(() => {});
+  }
+  restartButton.addEventListener('click', (event) => {
+    if (newRelease) {
+      event.stopImmediatePropagation();
+      window.location.reload();
+    }
+  }, { capture: true });
 
   start();
   term.focus();

@@ -6,6 +6,8 @@
 // and no request anywhere but the page's own server.
 // Usage: node page_test.mjs SITE_FOLDER LINUX_PROGRAM SITE_ADDRESS
 import { execFileSync, spawnSync } from 'node:child_process';
+import { cpSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { createHash } from 'node:crypto';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
@@ -560,6 +562,73 @@ const tests = {
     }
   },
 
+  async 'offline after one visit, from the service worker'(page) {
+    await waitForScreenEnd(page, prompts[0]);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 20000 });
+    await page.context().setOffline(true);
+    try {
+      await page.reload();
+      await page.fill('#answers', `${example.join('\n')}\n\n`);
+      await page.click('#type-answers');
+      checkEqual((await waitForEnd(page)).status, 0, 'status of the offline run');
+      check((await screen(page)).includes(summary('ABC', '100')), 'no summary line offline');
+    } finally {
+      await page.context().setOffline(false);
+    }
+  },
+
+  async 'a changed page replaces the cached one at the next visit (service worker)'(page) {
+    const folder = mkdtempSync(path.join(tmpdir(), 'sell-ladder-page-'));
+    cpSync(siteFolder, folder, { recursive: true });
+    const other = await serve(folder);
+    ownServers.push(other.url);
+    try {
+      await page.goto(other.url);
+      await waitForScreenEnd(page, prompts[0]);
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 20000 });
+      const before = await page.evaluate(() => caches.keys());
+      // A new release of the page: another heading, and its worker made anew.
+      const index = path.join(folder, 'index.html');
+      writeFileSync(index, readFileSync(index, 'utf8').replace('<h1>sell-ladder</h1>', '<h1>sell-ladder, changed</h1>'));
+      const worker = readFileSync(path.join(folder, 'sw.js'), 'utf8');
+      const files = /const files = \[(.*)\];/.exec(worker)[1].split(', ').map((name) => name.slice(1, -1))
+        .filter((name) => name !== './');
+      const version = /const cacheName = 'sell-ladder-([0-9.]+)-/.exec(worker)[1];
+      const made = spawnSync('cmake', [`-DSITE=${folder}`, `-DFILES=${files.join(';')}`,
+        `-DTEMPLATE=${path.join(here, '..', '..', 'web', 'sw.js.in')}`, `-DPROJECT_VERSION=${version}`,
+        '-P', path.join(here, '..', '..', 'cmake', 'service_worker.cmake')]);
+      check(made.status === 0, `the new worker: ${made.stderr}`);
+      await page.reload();
+      await page.waitForFunction(() => document.querySelector('h1').textContent === 'sell-ladder, changed',
+        null, { timeout: 20000 });
+      const after = await page.evaluate(() => caches.keys());
+      check(before.length === 1 && after.length === 1 && after[0] !== before[0],
+        `caches before ${before}, after ${after}`);
+      await waitForScreenEnd(page, prompts[0]);
+    } finally {
+      await other.close();
+      rmSync(folder, { recursive: true, force: true });
+    }
+  },
+
+  async 'installable: a manifest with its icons'(page) {
+    const manifest = await page.evaluate(async () => {
+      const link = document.querySelector('link[rel="manifest"]');
+      return (await fetch(link.href)).json();
+    });
+    checkEqual(manifest.display, 'standalone', 'display');
+    check(manifest.name && manifest.short_name && manifest.start_url && manifest.theme_color, 'manifest fields');
+    const sizes = manifest.icons.map((icon) => icon.sizes).sort().join(' ');
+    checkEqual(sizes, '192x192 512x512 any', 'icon sizes');
+    for (const icon of manifest.icons.filter((i) => i.type === 'image/png')) {
+      const size = await page.evaluate(async (src) => {
+        const bitmap = await createImageBitmap(await (await fetch(src)).blob());
+        return `${bitmap.width}x${bitmap.height}`;
+      }, icon.src);
+      checkEqual(size, icon.sizes, `${icon.src}`);
+    }
+  },
+
   async 'the prompts and the table reach the accessibility tree'(page) {
     await typeAnswers(page, example);
     await waitForScreenEnd(page, `Download Free @ ${siteAddress}`);
@@ -580,11 +649,17 @@ execFileSync('mkdir', ['-p', outputFolder]);
 const server = await serve(siteFolder);
 const browser = await launch();
 const foreign = [];
+const ownServers = [server.url];
 let failures = 0;
 try {
   for (const [name, test] of Object.entries(tests)) {
     const phone = name.includes('phone');
-    const context = await browser.newContext(phone ? { isMobile: true, hasTouch: true } : {});
+    // The service worker only where a test is about it: elsewhere a reload
+    // must reach the server (and the routes of the tests that break it).
+    const worker = name.includes('service worker') ? 'allow' : 'block';
+    const context = await browser.newContext({
+      serviceWorkers: worker, ...(phone ? { isMobile: true, hasTouch: true } : {}),
+    });
     await context.grantPermissions(['clipboard-read', 'clipboard-write']);
     // Every breach of the page's Content-Security-Policy, in any document
     // of the test: none is allowed, but for the one a test provokes.
@@ -597,7 +672,7 @@ try {
     });
     const page = await context.newPage();
     page.on('request', (request) => {
-      if (!request.url().startsWith(server.url) && !request.url().startsWith('data:')) {
+      if (!ownServers.some((own) => request.url().startsWith(own)) && !request.url().startsWith('data:')) {
         foreign.push(request.url());
       }
     });

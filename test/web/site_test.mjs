@@ -131,6 +131,27 @@ try {
       `the site's policy: ${policy}`);
   });
 
+  await test('after one visit the page runs offline; the downloads stay online only', async (page) => {
+    await page.goto(server.url);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 20000 });
+    await context.setOffline(true);
+    try {
+      await page.reload();
+      await page.fill('#answers', 'abc\n100\n10\n12\n1\n\n');
+      await page.click('#type-answers');
+      await page.waitForFunction(() => window.sellLadderPage.status !== null, null, { timeout: 30000 });
+      check(await page.evaluate(() => window.sellLadderPage.status) === 0, 'the offline run did not finish');
+      const cached = await page.evaluate(async () => {
+        const names = await caches.keys();
+        const cache = await caches.open(names[0]);
+        return (await cache.keys()).map((request) => new URL(request.url).pathname);
+      });
+      check(!cached.some((name) => name.startsWith('/downloads/')), `downloads in the cache: ${cached}`);
+    } finally {
+      await context.setOffline(false);
+    }
+  });
+
   await test('the man page renders', async (page) => {
     await page.goto(server.url);
     await page.click('a[href="sell-ladder.1.html"]');
