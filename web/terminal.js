@@ -68,22 +68,6 @@
   const queueHigh = 1 << 20;
   const queueLow = 1 << 18;
 
-  // Cells that a code point takes: 2 for East Asian wide and full-width
-  // characters and emoji, 0 for combining marks, else 1.
-  function cellWidth(code) {
-    if ((code >= 0x300 && code <= 0x36f) || (code >= 0x200b && code <= 0x200f) ||
-        (code >= 0xfe00 && code <= 0xfe0f)) {
-      return 0;
-    }
-    const wide = [
-      [0x1100, 0x115f], [0x2e80, 0x303e], [0x3041, 0x33ff], [0x3400, 0x4dbf],
-      [0x4e00, 0x9fff], [0xa000, 0xa4cf], [0xac00, 0xd7a3], [0xf900, 0xfaff],
-      [0xfe30, 0xfe4f], [0xff00, 0xff60], [0xffe0, 0xffe6], [0x1f300, 0x1f64f],
-      [0x1f900, 0x1f9ff], [0x20000, 0x3fffd],
-    ];
-    return wide.some(([low, high]) => code >= low && code <= high) ? 2 : 1;
-  }
-
   let run = null;  // the run in progress, or the one that last ended
   let compiled = null;  // the compiled .wasm, shared by every run
 
@@ -129,8 +113,10 @@
   // program, the read it awaits, and its output in flight.
   function newRun() {
     return {
-      line: [],  // code points typed since the last hand-over
+      line: [],  // what is typed since the last hand-over: {text, at} a code point
       answered: 0,  // lines handed over
+      erasing: false,  // a Backspace is waiting for xterm.js
+      deferred: [],  // keys typed meanwhile
       ready: [],  // strings to hand over, null for the end of the input
       typing: [],  // lines of a paste or the answers box not yet typed
       reader: null,  // resolves the read the program awaits
@@ -174,36 +160,100 @@
     return r.ready.length > 0 ? r.ready.shift() : undefined;
   }
 
-  // Types `data` (keys) into the line.
-  function type(data) {
+  // The cursor's place in the whole buffer (scrollback included), once
+  // xterm.js has drawn everything written so far.
+  function cursorPlace(then) {
+    term.write('', () => {
+      const buffer = term.buffer.active;
+      then({ x: buffer.cursorX, y: buffer.baseY + buffer.cursorY });
+    });
+  }
+
+  // Echoes one typed code point, noting where xterm.js drew it from.
+  function echo(r, text) {
+    const entry = { text, at: null };
+    cursorPlace((place) => { entry.at = place; });
+    term.write(text);
+    r.line.push(entry);
+  }
+
+  // Erases the last typed code point: as many cells as xterm.js drew for
+  // it, up a line where it wrapped. A code point that took no cell (a
+  // combining mark) is erased by drawing its base again without it.
+  // Calls `done` once it has.
+  function erase(r, done) {
+    const gone = r.line.pop();
+    let redraw = [];
+    cursorPlace((now) => {
+      const zeroWidth = gone.at.x === now.x && gone.at.y === now.y;
+      let from = gone.at;
+      if (zeroWidth) {
+        let base = r.line.length - 1;
+        while (base > 0 && r.line[base].at.x === r.line[base - 1].at.x && r.line[base].at.y === r.line[base - 1].at.y) {
+          base -= 1;
+        }
+        if (base >= 0) {
+          redraw = r.line.splice(base);
+          from = redraw[0].at;
+        }
+      }
+      const buffer = term.buffer.active;
+      const row = Math.max(1, from.y - buffer.baseY + 1);
+      term.write(`\x1b[${row};${from.x + 1}H\x1b[J`);
+      for (const entry of redraw) {
+        echo(r, entry.text);
+      }
+      done();
+    });
+  }
+
+  // Types `data` (keys) into the line. While a Backspace waits for xterm.js
+  // to say what it drew, what is typed next waits its turn.
+  function type(data, rest = false) {
     const r = run;
     if (!r || r.ended) {
       return;
     }
-    if (data.startsWith('\x1b')) {
+    if (r.erasing) {
+      r.deferred.push(data);
+      return;
+    }
+    if (!rest && data.startsWith('\x1b')) {
       return;  // arrows and other keys that send escape sequences
     }
-    for (const ch of data) {
+    const chars = Array.from(data);
+    for (let i = 0; i < chars.length; ++i) {
+      const ch = chars[i];
       const code = ch.codePointAt(0);
       if (ch === '\r' || ch === '\n') {
         term.write('\n');
-        handOver(r, r.line.join('') + '\n');
+        handOver(r, r.line.map((entry) => entry.text).join('') + '\n');
         r.line = [];
       } else if (ch === '\x7f' || ch === '\b') {
         if (r.line.length > 0) {
-          const width = cellWidth(r.line.pop().codePointAt(0));
-          term.write('\b \b'.repeat(width));
+          r.erasing = true;
+          const after = chars.slice(i + 1).join('');
+          erase(r, () => {
+            r.erasing = false;
+            const waiting = r.deferred.splice(0);
+            if (after !== '') {
+              type(after, true);
+            }
+            for (const piece of waiting) {
+              type(piece);
+            }
+          });
+          return;
         }
       } else if (ch === '\x04') {
-        handOver(r, r.line.length > 0 ? r.line.join('') : null);
+        handOver(r, r.line.length > 0 ? r.line.map((entry) => entry.text).join('') : null);
         r.line = [];
       } else if (ch === '\x03') {
         term.write('^C\n');
         finish(r, 130);
         return;
       } else if (code >= 0x20 || ch === '\t') {
-        r.line.push(ch);
-        term.write(ch);
+        echo(r, ch);
       }
     }
   }

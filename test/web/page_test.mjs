@@ -227,6 +227,56 @@ const tests = {
     check((await screen(page)).includes(summary('ABC', '100')), 'the erased characters reached the program');
   },
 
+  async 'Backspace erases what xterm.js drew: a combining mark, an emoji, a wide character that wrapped'(page) {
+    await waitForScreenEnd(page, prompts[0]);
+    const cursor = () => page.evaluate(() => {
+      const buffer = window.sellLadderPage.terminal.buffer.active;
+      return { x: buffer.cursorX, y: buffer.cursorY };
+    });
+    const place = ({ x, y }) => `column ${x}, row ${y}`;
+    const settle = () => page.evaluate(() => new Promise((done) => window.sellLadderPage.terminal.write('', done)));
+    const start = await cursor();
+    // е with a combining mark: one cell; Backspace takes the mark, then the е.
+    await page.keyboard.type('е\u0483');
+    await settle();
+    checkEqual((await cursor()).x, start.x + 1, 'е with its mark takes one cell');
+    await page.keyboard.press('Backspace');
+    await settle();
+    check((await screen(page)).endsWith(prompts[0] + 'е'), `the base letter went with its mark: ${await screen(page)}`);
+    await page.keyboard.press('Backspace');
+    // An emoji and U+2329, as many cells as xterm.js gives them (2 for
+    // U+2329), and U+FE10.
+    await page.keyboard.type('😀〈︐');
+    await settle();
+    check((await cursor()).x >= start.x + 4, 'U+2329 drawn narrow');
+    for (let i = 0; i < 3; ++i) {
+      await page.keyboard.press('Backspace');
+    }
+    await settle();
+    checkEqual(place(await cursor()), place(start), 'the cursor after erasing them');
+    checkEqual(await screen(page), prompts[0].trimEnd(), 'the screen after erasing them');
+    // Fill the row to one cell short of its end: a wide character wraps to
+    // the next row, and Backspace goes back up to the end of this one.
+    const cols = await page.evaluate(() => window.sellLadderPage.terminal.cols);
+    const filler = 'x'.repeat(cols - start.x - 1);
+    await page.keyboard.type(filler);
+    await page.keyboard.type('株');
+    await settle();
+    checkEqual(place(await cursor()), place({ x: 2, y: start.y + 1 }), 'the wide character on the next row');
+    await page.keyboard.press('Backspace');
+    await settle();
+    checkEqual(place(await cursor()), place({ x: cols - 1, y: start.y }), 'the cursor back up a row');
+    await page.keyboard.type('y');
+    await page.keyboard.press('Enter');
+    for (const answer of example.slice(1)) {
+      await page.keyboard.type(answer);
+      await page.keyboard.press('Enter');
+    }
+    await waitForScreenEnd(page, `Download Free @ ${siteAddress}`);
+    check((await screen(page)).includes(`Ticker: ${filler.toUpperCase()}Y - Cost Of 100`),
+      'the answer after the erasures');
+  },
+
   async 'a paste types its lines as answers'(page) {
     await waitForScreenEnd(page, prompts[0]);
     await page.evaluate((text) => {
