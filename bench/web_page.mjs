@@ -1,8 +1,10 @@
 // The web page's start-up in headless Chromium on this machine: time from
 // navigation to the first prompt on the terminal, cold (a new browser
-// context, nothing cached) and warm (the same context again, everything
-// cached), median of LOADS each; and the bytes the page transfers, raw and
-// gzipped. Usage: node web_page.mjs SITE_FOLDER [LOADS]
+// context, nothing cached), warm (the same context again, the files from
+// the service worker's cache) and offline (the same, with the network
+// off), median of LOADS each; and the bytes the page transfers, its
+// service worker's fetches included, raw and gzipped.
+// Usage: node web_page.mjs SITE_FOLDER [LOADS]
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
@@ -29,14 +31,21 @@ const server = await serve(siteFolder, { cacheSeconds: 3600 });
 const browser = await launch();
 const cold = [];
 const warm = [];
+const offline = [];
 const files = new Set();
 try {
   for (let i = 0; i < loads; ++i) {
     const context = await browser.newContext();
     const page = await context.newPage();
-    page.on('request', (request) => files.add(new URL(request.url()).pathname));
+    context.on('request', (request) => {
+      const file = new URL(request.url()).pathname;
+      files.add(file === '/' ? '/index.html' : file);  // the same file, once
+    });
     cold.push(await firstPrompt(page, server.url));
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
     warm.push(await firstPrompt(page, server.url));
+    await context.setOffline(true);
+    offline.push(await firstPrompt(page, server.url));
     await context.close();
   }
 } finally {
@@ -46,7 +55,9 @@ try {
 
 console.log(`first prompt after navigation, median of ${loads} loads: ` +
   `cold ${median(cold).toFixed(0)} ms (${Math.min(...cold).toFixed(0)} to ${Math.max(...cold).toFixed(0)}), ` +
-  `warm ${median(warm).toFixed(0)} ms (${Math.min(...warm).toFixed(0)} to ${Math.max(...warm).toFixed(0)})`);
+  `warm ${median(warm).toFixed(0)} ms (${Math.min(...warm).toFixed(0)} to ${Math.max(...warm).toFixed(0)}), ` +
+  `offline ${median(offline).toFixed(0)} ms (${Math.min(...offline).toFixed(0)} to ${Math.max(...offline).toFixed(0)}) ` +
+  '(targets: cold within 1,000 ms, warm and offline within 250 ms)');
 let raw = 0;
 let gzipped = 0;
 for (const file of [...files].sort()) {

@@ -72,7 +72,7 @@ add_custom_command(
   DEPENDS ${cached_paths} "${PROJECT_SOURCE_DIR}/web/sw.js.in"
           "${PROJECT_SOURCE_DIR}/cmake/service_worker.cmake"
   VERBATIM)
-configure_file(web/sell-ladder-node.js "${PROJECT_BINARY_DIR}/sell-ladder-node" @ONLY
+configure_file(web/sell-ladder-node.js.in "${PROJECT_BINARY_DIR}/sell-ladder-node" @ONLY
                FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                 WORLD_READ WORLD_EXECUTE)
 add_custom_command(
