@@ -120,6 +120,26 @@ async function typeAnswers(page, answers) {
   }
 }
 
+// Types the example's answers after the ticker, key by key, and waits for
+// the closing pause.
+async function typeRestOfExample(page) {
+  for (const answer of example.slice(1)) {
+    await page.keyboard.type(answer);
+    await page.keyboard.press('Enter');
+  }
+  await waitForScreenEnd(page, `Download Free @ ${siteAddress}`);
+}
+
+// Pastes `text` into the terminal, as a browser hands over a paste.
+async function paste(page, text) {
+  await page.evaluate((pasted) => {
+    const data = new DataTransfer();
+    data.setData('text/plain', pasted);
+    document.querySelector('.xterm-helper-textarea')
+      .dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+  }, text);
+}
+
 // Records the program's standard output bytes in the page from its start:
 // call before the page loads.
 async function recordOutput(page) {
@@ -219,11 +239,7 @@ const tests = {
     checkEqual(cursor, prompts[0].length + 2, 'cursor column after the erasures');
     await page.keyboard.type('c');
     await page.keyboard.press('Enter');
-    for (const answer of example.slice(1)) {
-      await page.keyboard.type(answer);
-      await page.keyboard.press('Enter');
-    }
-    await waitForScreenEnd(page, `Download Free @ ${siteAddress}`);
+    await typeRestOfExample(page);
     check((await screen(page)).includes(summary('ABC', '100')), 'the erased characters reached the program');
   },
 
@@ -268,23 +284,14 @@ const tests = {
     checkEqual(place(await cursor()), place({ x: cols - 1, y: start.y }), 'the cursor back up a row');
     await page.keyboard.type('y');
     await page.keyboard.press('Enter');
-    for (const answer of example.slice(1)) {
-      await page.keyboard.type(answer);
-      await page.keyboard.press('Enter');
-    }
-    await waitForScreenEnd(page, `Download Free @ ${siteAddress}`);
+    await typeRestOfExample(page);
     check((await screen(page)).includes(`Ticker: ${filler.toUpperCase()}Y - Cost Of 100`),
       'the answer after the erasures');
   },
 
   async 'a paste types its lines as answers'(page) {
     await waitForScreenEnd(page, prompts[0]);
-    await page.evaluate((text) => {
-      const data = new DataTransfer();
-      data.setData('text/plain', text);
-      document.querySelector('.xterm-helper-textarea')
-        .dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
-    }, example.join('\n') + '\n\n');
+    await paste(page, example.join('\n') + '\n\n');
     const end = await waitForEnd(page);
     checkEqual(end.status, 0, 'status');
     const shown = await screen(page);
@@ -540,12 +547,7 @@ const tests = {
 
   async 'a pasted Tab is part of the answer'(page) {
     await waitForScreenEnd(page, prompts[0]);
-    await page.evaluate((text) => {
-      const data = new DataTransfer();
-      data.setData('text/plain', text);
-      document.querySelector('.xterm-helper-textarea')
-        .dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
-    }, 'a\tb\n100\n10\n12\n1\n');
+    await paste(page, 'a\tb\n100\n10\n12\n1\n');
     await waitForScreenEnd(page, `Download Free @ ${siteAddress}`);
     // The terminal shows the Tab as the blank cells up to the next tab stop.
     check(/Ticker: A +B - Cost Of 100 Shares/.test(await screen(page)), 'the pasted Tab did not reach the program');
