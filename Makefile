@@ -124,7 +124,7 @@ test-windows: windows
 # The program and the unit tests for arm64, armhf, i386, ppc64el and s390x,
 # cross-built with Debian's cross compilers and run under qemu-user-static,
 # then each architecture's program end to end against the native one.
-CROSS_PACKAGES := cmake ninja-build g++ libgtest-dev qemu-user-static g++-aarch64-linux-gnu \
+CROSS_PACKAGES := cmake ninja-build g++ libgtest-dev qemu-user-static dpkg-dev g++-aarch64-linux-gnu \
   g++-arm-linux-gnueabihf g++-i686-linux-gnu g++-powerpc64le-linux-gnu g++-s390x-linux-gnu
 test-cross:
 	@tools/ensure-packages $(CROSS_PACKAGES)
