@@ -643,7 +643,7 @@ const tests = {
       const index = path.join(folder, 'index.html');
       writeFileSync(index, readFileSync(index, 'utf8').replace('<h1>sell-ladder</h1>', '<h1>sell-ladder, changed</h1>'));
       const worker = readFileSync(path.join(folder, 'sw.js'), 'utf8');
-      const files = /const files = \[(.*)\];/.exec(worker)[1].split(', ').map((name) => name.slice(1, -1))
+      const files = JSON.parse(/const files = JSON\.parse\('(.*)'\);/.exec(worker)[1])
         .filter((name) => name !== './');
       const version = /const cacheName = 'sell-ladder-([0-9.]+)-/.exec(worker)[1];
       const made = spawnSync('cmake', [`-DSITE=${folder}`, `-DFILES=${files.join(';')}`,
@@ -653,6 +653,7 @@ const tests = {
       await page.reload();
       await page.waitForFunction(() => document.querySelector('h1').textContent === 'sell-ladder, changed',
         null, { timeout: 20000 });
+      await page.waitForFunction(() => window.sellLadderPage, null, { timeout: 20000 });
       const after = await page.evaluate(() => caches.keys());
       check(before.length === 1 && after.length === 1 && after[0] !== before[0],
         `caches before ${before}, after ${after}`);
