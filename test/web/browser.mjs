@@ -11,3 +11,16 @@ export function launch() {
       '--disable-background-networking', '--disable-component-update', '--disable-sync'],
   });
 }
+
+// Collects every breach of the page's Content-Security-Policy in any
+// document of `context` into the array it returns.
+export async function watchPolicy(context) {
+  const violations = [];
+  await context.exposeBinding('reportViolation', (source, text) => violations.push(text));
+  await context.addInitScript(() => {
+    document.addEventListener('securitypolicyviolation', (event) => {
+      window.reportViolation(`${event.effectiveDirective} refused ${event.blockedURI || 'inline'}`);
+    });
+  });
+  return violations;
+}

@@ -12,7 +12,7 @@ import { createHash } from 'node:crypto';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { launch } from './browser.mjs';
+import { launch, watchPolicy } from './browser.mjs';
 import { serve } from './serve.mjs';
 
 const [siteFolder, linuxProgram, siteAddress] = process.argv.slice(2);
@@ -716,13 +716,7 @@ try {
     await context.grantPermissions(['clipboard-read', 'clipboard-write']);
     // Every breach of the page's Content-Security-Policy, in any document
     // of the test: none is allowed, but for the one a test provokes.
-    const violations = [];
-    await context.exposeBinding('reportViolation', (source, text) => violations.push(text));
-    await context.addInitScript(() => {
-      document.addEventListener('securitypolicyviolation', (event) => {
-        window.reportViolation(`${event.effectiveDirective} refused ${event.blockedURI || 'inline'}`);
-      });
-    });
+    const violations = await watchPolicy(context);
     const page = await context.newPage();
     page.on('request', (request) => {
       if (!ownServers.some((own) => request.url().startsWith(own)) && !request.url().startsWith('data:')) {

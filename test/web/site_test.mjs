@@ -6,7 +6,7 @@
 import { createHash } from 'node:crypto';
 import { existsSync, readFileSync, statSync } from 'node:fs';
 import path from 'node:path';
-import { launch } from './browser.mjs';
+import { launch, watchPolicy } from './browser.mjs';
 import { serve } from './serve.mjs';
 
 const [siteFolder, siteAddress] = process.argv.slice(2);
@@ -51,13 +51,7 @@ context.on('response', (response) => {
 });
 // The site's page is under the page's Content-Security-Policy: no breach of
 // it in any test.
-const violations = [];
-await context.exposeBinding('reportViolation', (source, text) => violations.push(text));
-await context.addInitScript(() => {
-  document.addEventListener('securitypolicyviolation', (event) => {
-    window.reportViolation(`${event.effectiveDirective} refused ${event.blockedURI || 'inline'}`);
-  });
-});
+const violations = await watchPolicy(context);
 let failures = 0;
 async function test(name, body) {
   const page = await context.newPage();
