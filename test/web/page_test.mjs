@@ -738,6 +738,11 @@ try {
       await page.goto(server.url);
       await test(page);
       check(errors.length === 0, `errors in the page: ${errors.join('; ')}`);
+      // While a page reloads itself for a new worker, Chromium may fetch the
+      // old document's icon under the policy of a document already gone.
+      if (name.includes('changed page')) {
+        violations.splice(0, violations.length, ...violations.filter((v) => !v.startsWith('img-src refused') || !v.endsWith('/icon.svg')));
+      }
       const expected = name.includes('another origin') ? 1 : 0;
       check(violations.length === expected, `policy violations: ${violations.join('; ')}`);
       console.log(`ok: ${name}`);
