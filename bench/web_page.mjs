@@ -8,7 +8,7 @@
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { launch } from '../test/web/browser.mjs';
+import { launch, waitForHooks } from '../test/web/browser.mjs';
 import { serve } from '../test/web/serve.mjs';
 
 const [siteFolder, loadsText = '10'] = process.argv.slice(2);
@@ -23,8 +23,7 @@ const median = (values) => {
 // Milliseconds from navigation to the first prompt shown.
 async function firstPrompt(page, url) {
   await page.goto(url);
-  await page.waitForFunction(() => window.sellLadderPage && window.sellLadderPage.firstOutputAt !== null);
-  return page.evaluate(() => window.sellLadderPage.firstOutputAt);
+  return waitForHooks(page, (hooks) => hooks.firstOutputAt, null, 60000);
 }
 
 const server = await serve(siteFolder, { cacheSeconds: 3600 });

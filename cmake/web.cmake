@@ -44,12 +44,18 @@ if(NOT EXISTS "${SELL_LADDER_XTERM_FIT_DIR}/lib/addon-fit.js")
   message(FATAL_ERROR "addon-fit.js not found in ${SELL_LADDER_XTERM_FIT_DIR}: run `npm ci` first")
 endif()
 # Every file of the page but its service worker, which caches them all.
-set(cached_files index.html terminal.js page.css sell-ladder.js sell-ladder.wasm xterm.js xterm.css
-                 addon-fit.js manifest.webmanifest icon.svg icon-192.png icon-512.png xterm-LICENSE)
+set(page_modules page.js line-mode.js host.js ladder.js)
+set(cached_files index.html ${page_modules} host-protocol.js page.css sell-ladder.js sell-ladder.wasm
+                 xterm.js xterm.css addon-fit.js manifest.webmanifest icon.svg icon-192.png
+                 icon-512.png xterm-LICENSE)
 list(TRANSFORM cached_files PREPEND "${site}/" OUTPUT_VARIABLE cached_paths)
+list(TRANSFORM page_modules PREPEND "${site}/" OUTPUT_VARIABLE page_module_paths)
+list(TRANSFORM page_modules PREPEND "${PROJECT_SOURCE_DIR}/web/" OUTPUT_VARIABLE page_module_sources)
 set(site_files ${cached_paths} "${site}/sw.js")
 configure_file(web/index.html.in "${site}/index.html" @ONLY)
 configure_file(web/manifest.webmanifest.in "${site}/manifest.webmanifest" @ONLY)
+# The numbers the program and its hosts exchange (cmake/host_protocol.cmake).
+configure_file(web/host-protocol.js.in "${site}/host-protocol.js" @ONLY)
 
 # The icons for a phone's home screen, drawn from the SVG one.
 find_program(SELL_LADDER_RSVG_CONVERT rsvg-convert REQUIRED)
@@ -76,18 +82,18 @@ configure_file(web/sell-ladder-node.js.in "${PROJECT_BINARY_DIR}/sell-ladder-nod
                FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                 WORLD_READ WORLD_EXECUTE)
 add_custom_command(
-  OUTPUT "${site}/sell-ladder.js" "${site}/sell-ladder.wasm" "${site}/terminal.js"
+  OUTPUT "${site}/sell-ladder.js" "${site}/sell-ladder.wasm" ${page_module_paths}
          "${site}/xterm.js" "${site}/xterm.css" "${site}/xterm-LICENSE" "${site}/addon-fit.js"
          "${site}/page.css" "${site}/icon.svg"
   COMMAND "${CMAKE_COMMAND}" -E copy "$<TARGET_FILE:sell_ladder_exe>"
           "$<TARGET_FILE_DIR:sell_ladder_exe>/sell-ladder.wasm" "${site}"
-  COMMAND "${CMAKE_COMMAND}" -E copy "${PROJECT_SOURCE_DIR}/web/terminal.js"
-          "${PROJECT_SOURCE_DIR}/web/page.css" "${PROJECT_SOURCE_DIR}/web/icon.svg" "${site}"
+  COMMAND "${CMAKE_COMMAND}" -E copy ${page_module_sources} "${PROJECT_SOURCE_DIR}/web/page.css"
+          "${PROJECT_SOURCE_DIR}/web/icon.svg" "${site}"
   COMMAND "${CMAKE_COMMAND}" -E copy "${SELL_LADDER_XTERM_DIR}/lib/xterm.js"
           "${SELL_LADDER_XTERM_DIR}/css/xterm.css" "${site}"
   COMMAND "${CMAKE_COMMAND}" -E copy "${SELL_LADDER_XTERM_DIR}/LICENSE" "${site}/xterm-LICENSE"
   COMMAND "${CMAKE_COMMAND}" -E copy "${SELL_LADDER_XTERM_FIT_DIR}/lib/addon-fit.js" "${site}"
-  DEPENDS sell_ladder_exe "${PROJECT_SOURCE_DIR}/web/terminal.js" "${PROJECT_SOURCE_DIR}/web/page.css"
+  DEPENDS sell_ladder_exe ${page_module_sources} "${PROJECT_SOURCE_DIR}/web/page.css"
           "${PROJECT_SOURCE_DIR}/web/icon.svg"
           "${SELL_LADDER_XTERM_DIR}/lib/xterm.js" "${SELL_LADDER_XTERM_DIR}/css/xterm.css"
           "${SELL_LADDER_XTERM_FIT_DIR}/lib/addon-fit.js"

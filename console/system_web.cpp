@@ -1,22 +1,26 @@
 // The standard streams in WebAssembly: a host in JavaScript owns them. In a
-// web page it is the page's terminal (web/terminal.js); under node it is the
-// process's own streams (web/sell-ladder-node). The host is the object
-// Module.sellLadderHost:
+// web page it is the page's host (web/host.js); under node it is the
+// process's own streams (web/sell-ladder-node.js.in). The host is the object
+// Module.sellLadderHost, and this is what each of its calls answers:
 //
-//   read()            a Promise of the next input: a Uint8Array of bytes,
+//   read()            the next input, or a Promise of it (awaited here:
+//                     main is suspended meanwhile): a Uint8Array of bytes,
 //                     a string of typed text (UTF-16), null at the end of
-//                     the input, or {error: code} when reading failed
-//   write(stream, bytes)  takes the bytes (stream 1 output, 2 errors), a
-//                     view of the program's memory valid only during the
-//                     call, and returns 0, -1 when the caller should await
-//                     room() before writing more, or an error code
+//                     the input, or {error: code}
+//   write(stream, bytes)  never a Promise: takes the bytes (stream 1
+//                     output, 2 errors), a view of the program's memory
+//                     valid only during the call, and returns written (0),
+//                     awaitRoom (-1) when the caller should await room()
+//                     before writing more, or an error code
 //   room()            a Promise that resolves once the host has room again
-//   isTerminal(stream), endLeavesLineOpen()   booleans
+//                     (awaited here), or nothing for room at once
+//   isTerminal(stream), endLeavesLineOpen()   never a Promise: booleans
 //
-// Error codes: 1 the reader has gone away, 2 no space left, 3 any other
-// failure, 4 the stream is closed. Typed text becomes UTF-8 here, by the
-// same conversion as at a Windows console, so a lone surrogate becomes bytes
-// that are not UTF-8 and the answer is rejected as such.
+// The read kinds, the error codes and the write results are defined once,
+// in console/host_protocol.json, for this file and both hosts. Typed text
+// becomes UTF-8 here, by the same conversion as at a Windows console, so a
+// lone surrogate becomes bytes that are not UTF-8 and the answer is
+// rejected as such.
 
 #include <emscripten.h>
 
@@ -27,20 +31,26 @@
 #include <string>
 #include <string_view>
 
+#include "console/host_protocol.hpp"
 #include "console/system.hpp"
 #include "text/utf16.hpp"
 
 namespace sell_ladder::console {
 namespace {
 
-enum class ReadKind : int { bytes = 0, text = 1, end = 2, error = 3 };
+using host::HostError;
+using host::ReadKind;
+using host::WriteResult;
+
+constexpr int number(ReadKind kind) noexcept { return static_cast<int>(kind); }
 
 // clang-format off
 // Reads the next input into `bytes` (or, for typed text, its UTF-16 units
-// into `units`); returns the count and sets *kind. What does not fit stays
-// with the host for the next call.
+// into `units`); returns the count and sets *kind to one of the kinds that
+// follow it. What does not fit stays with the host for the next call.
 EM_ASYNC_JS(int, host_read, (char* bytes, int capacity, char16_t* units, int unit_capacity,
-                             int* kind), {
+                             int* kind, int bytes_kind, int text_kind, int end_kind,
+                             int error_kind), {
   const host = Module.sellLadderHost;
   let got = Module.sellLadderLeft;
   Module.sellLadderLeft = undefined;
@@ -49,7 +59,7 @@ EM_ASYNC_JS(int, host_read, (char* bytes, int capacity, char16_t* units, int uni
   }
   const setKind = (value) => { HEAP32[kind >> 2] = value; };
   if (got === null) {
-    setKind(2);
+    setKind(end_kind);
     return 0;
   }
   if (typeof got === 'string') {
@@ -60,7 +70,7 @@ EM_ASYNC_JS(int, host_read, (char* bytes, int capacity, char16_t* units, int uni
     if (count < got.length) {
       Module.sellLadderLeft = got.substring(count);
     }
-    setKind(1);
+    setKind(text_kind);
     return count;
   }
   if (got instanceof Uint8Array) {
@@ -69,15 +79,15 @@ EM_ASYNC_JS(int, host_read, (char* bytes, int capacity, char16_t* units, int uni
     if (count < got.length) {
       Module.sellLadderLeft = got.subarray(count);
     }
-    setKind(got.length === 0 ? 2 : 0);
+    setKind(got.length === 0 ? end_kind : bytes_kind);
     return count;
   }
-  setKind(3);
+  setKind(error_kind);
   return got.error;
 });
 
-// Hands `size` bytes at `bytes` to the host for `stream`; 0, -1 (await
-// room), or an error code.
+// Hands `size` bytes at `bytes` to the host for `stream`; a WriteResult or
+// a HostError.
 EM_JS(int, host_write, (int stream, const char* bytes, size_t size), {
   return Module.sellLadderHost.write(stream, HEAPU8.subarray(bytes, bytes + size));
 });
@@ -98,12 +108,13 @@ EM_JS(bool, host_end_leaves_line_open, (), {
 
 // The errno value for a host's error code.
 int errno_of(int code) noexcept {
-  switch (code) {
-    case 1: return EPIPE;
-    case 2: return ENOSPC;
-    case 4: return EBADF;
-    default: return EIO;
+  switch (static_cast<HostError>(code)) {
+    case HostError::readerGone: return EPIPE;
+    case HostError::noSpace: return ENOSPC;
+    case HostError::closed: return EBADF;
+    case HostError::failed: break;
   }
+  return EIO;
 }
 
 int stream_number(Stream stream) noexcept {
@@ -131,13 +142,16 @@ TypedInput& typed_input() {
 // the host asks and `wait_for_room` allows.
 int hand_to_host(Stream stream, std::string_view bytes, bool wait_for_room) noexcept {
   const int code = host_write(stream_number(stream), bytes.data(), bytes.size());
-  if (code > 0) {
-    return errno_of(code);
+  if (code == static_cast<int>(WriteResult::written)) {
+    return 0;
   }
-  if (code < 0 && wait_for_room) {
-    host_room();
+  if (code == static_cast<int>(WriteResult::awaitRoom)) {
+    if (wait_for_room) {
+      host_room();
+    }
+    return 0;
   }
-  return 0;
+  return errno_of(code);
 }
 
 }  // namespace
@@ -148,8 +162,10 @@ ReadResult read_input(char* buffer, std::size_t capacity) noexcept {
   while (typed.taken == typed.pending.size()) {
     std::array<char16_t, 4096> units{};
     int kind = 0;
-    const int count = host_read(buffer, static_cast<int>(std::min<std::size_t>(capacity, 1U << 30)),
-                                units.data(), static_cast<int>(units.size()), &kind);
+    const int count =
+        host_read(buffer, static_cast<int>(std::min<std::size_t>(capacity, 1U << 30)), units.data(),
+                  static_cast<int>(units.size()), &kind, number(ReadKind::bytes),
+                  number(ReadKind::text), number(ReadKind::end), number(ReadKind::error));
     switch (static_cast<ReadKind>(kind)) {
       case ReadKind::bytes: return {static_cast<std::size_t>(count), 0};
       case ReadKind::end: return {0, 0};

@@ -24,3 +24,32 @@ export async function watchPolicy(context) {
   });
   return violations;
 }
+
+// Calls `read(hooks, arg)` in `page` with the page's test hooks (the
+// `hooks` that web/page.js exports, reached by importing that module in the
+// page) and resolves to what it returns, awaited, which must be JSON.
+export function withHooks(page, read, arg = null) {
+  return page.evaluate(`import(new URL('page.js', document.baseURI).href)
+    .then(({ hooks }) => (${read.toString()})(hooks, ${JSON.stringify(arg)}))`);
+}
+
+// Waits until `read(hooks, arg)` is truthy in `page` (as withHooks), while
+// the page may still be loading; resolves to that value.
+export async function waitForHooks(page, read, arg = null, timeout = 30000) {
+  const until = Date.now() + timeout;
+  let last = null;
+  for (;;) {
+    try {
+      const value = await withHooks(page, read, arg);
+      if (value) {
+        return value;
+      }
+    } catch (error) {
+      last = error;  // a page between two documents
+    }
+    if (Date.now() > until) {
+      throw new Error(`timed out after ${timeout} ms waiting for ${read}${last ? ` (${last.message})` : ''}`);
+    }
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+}

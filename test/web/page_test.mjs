@@ -12,7 +12,7 @@ import { createHash } from 'node:crypto';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { launch, watchPolicy } from './browser.mjs';
+import { launch, waitForHooks, watchPolicy, withHooks } from './browser.mjs';
 import { serve } from './serve.mjs';
 
 const [siteFolder, linuxProgram, siteAddress] = process.argv.slice(2);
@@ -53,8 +53,8 @@ function checkEqual(actual, expected, what) {
 // The terminal's lines, scrollback included, a line that wrapped joined
 // again, without trailing spaces or trailing empty lines.
 async function screen(page) {
-  const lines = await page.evaluate(() => {
-    const buffer = window.sellLadderPage.terminal.buffer.active;
+  const lines = await withHooks(page, (hooks) => {
+    const buffer = hooks.terminal.buffer.active;
     const all = [];
     for (let i = 0; i < buffer.length; ++i) {
       const line = buffer.getLine(i);
@@ -76,8 +76,8 @@ async function screen(page) {
 // The terminal's rows as it shows them, a wrapped line as its rows, without
 // trailing spaces or trailing empty rows.
 async function rows(page) {
-  const all = await page.evaluate(() => {
-    const buffer = window.sellLadderPage.terminal.buffer.active;
+  const all = await withHooks(page, (hooks) => {
+    const buffer = hooks.terminal.buffer.active;
     const lines = [];
     for (let i = 0; i < buffer.length; ++i) {
       lines.push(buffer.getLine(i).translateToString(true).replace(/\s+$/, ''));
@@ -103,12 +103,13 @@ async function waitForScreenEnd(page, text) {
 }
 
 async function waitForEnd(page) {
-  await page.waitForFunction(() => window.sellLadderPage.status !== null, null, { timeout: 60000 });
-  return page.evaluate(() => ({
-    status: window.sellLadderPage.status,
+  const status = await waitForHooks(page, (hooks) => hooks.status !== null && { status: hooks.status },
+    null, 60000);
+  return page.evaluate((ended) => ({
+    status: ended.status,
     words: document.getElementById('status').textContent,
     diagnostic: document.getElementById('diagnostic').textContent,
-  }));
+  }), status);
 }
 
 // Types `answers` at the terminal key by key, each after its prompt.
@@ -140,38 +141,13 @@ async function paste(page, text) {
   }, text);
 }
 
-// Records the program's standard output bytes in the page from its start:
-// call before the page loads.
-async function recordOutput(page) {
-  await page.addInitScript(() => {
-    window.recorded = [];
-    let sellLadderPage = null;
-    Object.defineProperty(window, 'sellLadderPage', {
-      get: () => sellLadderPage,
-      set: (value) => {
-        sellLadderPage = value;
-        value.events.addEventListener('output', (event) => {
-          if (event.detail.stream === 1) {
-            window.recorded.push(event.detail.bytes);
-          }
-        });
-      },
-    });
-  });
-  await page.reload();
-}
-
-async function recordedDigest(page) {
-  return page.evaluate(async () => {
-    const size = window.recorded.reduce((sum, chunk) => sum + chunk.length, 0);
-    const all = new Uint8Array(size);
-    let at = 0;
-    for (const chunk of window.recorded) {
-      all.set(chunk, at);
-      at += chunk.length;
-    }
+// The size and sha256 of the run's standard output so far, as the page
+// kept it from the program's writes.
+async function outputDigest(page) {
+  return withHooks(page, async (hooks) => {
+    const all = hooks.output();
     const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', all));
-    return { size, sha256: Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('') };
+    return { size: all.length, sha256: Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('') };
   });
 }
 
@@ -235,7 +211,7 @@ const tests = {
     await page.keyboard.type('株');
     await page.keyboard.press('Backspace');
     await waitForScreenEnd(page, prompts[0] + 'ab');
-    const cursor = await page.evaluate(() => window.sellLadderPage.terminal.buffer.active.cursorX);
+    const cursor = await withHooks(page, (hooks) => hooks.terminal.buffer.active.cursorX);
     checkEqual(cursor, prompts[0].length + 2, 'cursor column after the erasures');
     await page.keyboard.type('c');
     await page.keyboard.press('Enter');
@@ -245,12 +221,12 @@ const tests = {
 
   async 'Backspace erases what xterm.js drew: a combining mark, an emoji, a wide character that wrapped'(page) {
     await waitForScreenEnd(page, prompts[0]);
-    const cursor = () => page.evaluate(() => {
-      const buffer = window.sellLadderPage.terminal.buffer.active;
+    const cursor = () => withHooks(page, (hooks) => {
+      const buffer = hooks.terminal.buffer.active;
       return { x: buffer.cursorX, y: buffer.cursorY };
     });
     const place = ({ x, y }) => `column ${x}, row ${y}`;
-    const settle = () => page.evaluate(() => new Promise((done) => window.sellLadderPage.terminal.write('', done)));
+    const settle = () => withHooks(page, (hooks) => new Promise((done) => hooks.terminal.write('', done)));
     const start = await cursor();
     // е with a combining mark: one cell; Backspace takes the mark, then the е.
     await page.keyboard.type('е\u0483');
@@ -273,7 +249,7 @@ const tests = {
     checkEqual(await screen(page), prompts[0].trimEnd(), 'the screen after erasing them');
     // Fill the row to one cell short of its end: a wide character wraps to
     // the next row, and Backspace goes back up to the end of this one.
-    const cols = await page.evaluate(() => window.sellLadderPage.terminal.cols);
+    const cols = await withHooks(page, (hooks) => hooks.terminal.cols);
     const filler = 'x'.repeat(cols - start.x - 1);
     await page.keyboard.type(filler);
     await page.keyboard.type('株');
@@ -300,7 +276,6 @@ const tests = {
   },
 
   async 'the answers box types all its answers'(page) {
-    await recordOutput(page);
     await page.fill('#answers', example.join('\n'));
     await page.click('#type-answers');
     await waitForScreenEnd(page, `Download Free @ ${siteAddress}`);
@@ -309,12 +284,11 @@ const tests = {
     await page.keyboard.press('Enter');
     checkEqual((await waitForEnd(page)).status, 0, 'status');
     const expected = linux(example.join('\n') + '\n\n').out;
-    const got = await recordedDigest(page);
+    const got = await outputDigest(page);
     checkEqual(got.sha256, sha256(expected), 'standard output bytes');
   },
 
   async 'a 1,000,000-row table arrives whole, byte for byte'(page) {
-    await recordOutput(page);
     const answers = ['x', '3.7', '0', '999999', '1'];
     await page.fill('#answers', answers.join('\n') + '\n\n');
     const started = Date.now();
@@ -322,7 +296,7 @@ const tests = {
     const end = await waitForEnd(page);
     checkEqual(end.status, 0, 'status');
     const expected = linux(answers.join('\n') + '\n\n').out;
-    const got = await recordedDigest(page);
+    const got = await outputDigest(page);
     checkEqual(got.size, expected.length, 'standard output size');
     checkEqual(got.sha256, sha256(expected), 'standard output bytes');
     const last = (await screen(page)).split('\n').slice(-1)[0];
@@ -342,7 +316,7 @@ const tests = {
 
   async 'a lone surrogate is text that is not UTF-8'(page) {
     await waitForScreenEnd(page, prompts[0]);
-    await page.evaluate(() => window.sellLadderPage.type('a\ud800\r'));
+    await withHooks(page, (hooks) => hooks.type('a\ud800\r'));
     const end = await waitForEnd(page);
     checkEqual(end.status, 1, 'status');
     checkEqual(end.diagnostic, linux(Buffer.from([0x61, 0xed, 0xa0, 0x80, 0x0a])).errors.trim(), 'diagnostic');
@@ -365,7 +339,7 @@ const tests = {
     await page.keyboard.type('ab');
     await page.keyboard.press('Control+d');
     await page.waitForTimeout(100);
-    checkEqual(await page.evaluate(() => window.sellLadderPage.status), null, 'status after one Ctrl-D');
+    checkEqual(await withHooks(page, (hooks) => hooks.status), null, 'status after one Ctrl-D');
     await page.keyboard.press('Control+d');
     const end = await waitForEnd(page);
     checkEqual(end.status, 1, 'status');
@@ -409,7 +383,7 @@ const tests = {
     for (const failure of failures) {
       await page.route('**/sell-ladder.wasm', (route) => route.fulfill(failure.answer));
       await page.reload();
-      await page.waitForFunction(() => window.sellLadderPage.loadError !== null, null, { timeout: 30000 });
+      await waitForHooks(page, (hooks) => hooks.loadError !== null);
       const words = await page.textContent('#status');
       check(words.includes('could not be loaded'), `status: ${words}`);
       const diagnostic = await page.textContent('#diagnostic');
@@ -445,13 +419,13 @@ const tests = {
     };
     for (const scheme of ['light', 'dark']) {
       await page.emulateMedia({ colorScheme: scheme });
-      await page.waitForFunction((dark) => (window.sellLadderPage.terminal.options.theme.background === '#000000') === dark,
+      await waitForHooks(page, (hooks, dark) => (hooks.terminal.options.theme.background === '#000000') === dark,
         scheme === 'dark');
-      const colours = await page.evaluate(() => ({
+      const colours = await withHooks(page, (hooks) => ({
         page: getComputedStyle(document.body).backgroundColor,
         text: getComputedStyle(document.body).color,
-        terminal: window.sellLadderPage.terminal.options.theme.background,
-        terminalText: window.sellLadderPage.terminal.options.theme.foreground,
+        terminal: hooks.terminal.options.theme.background,
+        terminalText: hooks.terminal.options.theme.foreground,
       }));
       const dark = scheme === 'dark';
       check((luminance(colours.page) < 0.2) === dark, `${scheme}: the page's background is ${colours.page}`);
@@ -471,14 +445,14 @@ const tests = {
       await page.setViewportSize({ width, height });
       await page.reload();
       await waitForScreenEnd(page, prompts[0]);
-      const sizes = await page.evaluate(() => {
+      const sizes = await withHooks(page, (hooks) => {
         const frame = document.getElementById('terminal-frame');
         const rowsElement = document.querySelector('.xterm-rows');
         return {
           page: document.documentElement.scrollWidth,
           frame: frame.scrollWidth - frame.clientWidth,
           font: parseFloat(getComputedStyle(rowsElement).fontSize),
-          cols: window.sellLadderPage.terminal.cols,
+          cols: hooks.terminal.cols,
         };
       });
       check(sizes.page <= width, `${width} px: the page is ${sizes.page} px wide`);
@@ -504,10 +478,9 @@ const tests = {
 
   async 'the terminal refits when its frame changes width'(page) {
     await waitForScreenEnd(page, prompts[0]);
-    const before = await page.evaluate(() => window.sellLadderPage.terminal.cols);
+    const before = await withHooks(page, (hooks) => hooks.terminal.cols);
     await page.setViewportSize({ width: 600, height: 800 });
-    await page.waitForFunction((cols) => window.sellLadderPage.terminal.cols !== cols, before);
-    const after = await page.evaluate(() => window.sellLadderPage.terminal.cols);
+    const after = await waitForHooks(page, (hooks, cols) => hooks.terminal.cols !== cols && hooks.terminal.cols, before);
     check(after < before && after > 40, `${before} columns, then ${after} at 600 px`);
   },
 
@@ -597,6 +570,12 @@ const tests = {
     checkEqual(readFileSync(await early.path()).toString(), prompts[0], 'the output before the first answer');
   },
 
+  async 'the page keeps its own to itself: no global of its own but the program\'s glue'(page) {
+    await waitForScreenEnd(page, prompts[0]);
+    const own = await page.evaluate(() => Object.getOwnPropertyNames(window).filter((name) => /sell|ladder|hook/i.test(name)));
+    checkEqual(own.join(' '), 'createSellLadder', 'globals of the page');
+  },
+
   async 'the policy refuses a script from another origin'(page) {
     await waitForScreenEnd(page, prompts[0]);
     const outcome = await page.evaluate(() => new Promise((resolve) => {
@@ -653,7 +632,6 @@ const tests = {
       await page.reload();
       await page.waitForFunction(() => document.querySelector('h1').textContent === 'sell-ladder, changed',
         null, { timeout: 20000 });
-      await page.waitForFunction(() => window.sellLadderPage, null, { timeout: 20000 });
       const after = await page.evaluate(() => caches.keys());
       check(before.length === 1 && after.length === 1 && after[0] !== before[0],
         `caches before ${before}, after ${after}`);

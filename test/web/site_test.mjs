@@ -6,7 +6,7 @@
 import { createHash } from 'node:crypto';
 import { existsSync, readFileSync, statSync } from 'node:fs';
 import path from 'node:path';
-import { launch, watchPolicy } from './browser.mjs';
+import { launch, waitForHooks, watchPolicy, withHooks } from './browser.mjs';
 import { serve } from './serve.mjs';
 
 const [siteFolder, siteAddress] = process.argv.slice(2);
@@ -133,8 +133,8 @@ try {
       await page.reload();
       await page.fill('#answers', 'abc\n100\n10\n12\n1\n\n');
       await page.click('#type-answers');
-      await page.waitForFunction(() => window.sellLadderPage.status !== null, null, { timeout: 30000 });
-      check(await page.evaluate(() => window.sellLadderPage.status) === 0, 'the offline run did not finish');
+      const status = await waitForHooks(page, (hooks) => hooks.status !== null && { status: hooks.status });
+      check(status.status === 0, 'the offline run did not finish');
       const cached = await page.evaluate(async () => {
         const names = await caches.keys();
         const cache = await caches.open(names[0]);
@@ -160,16 +160,16 @@ try {
     await page.goto(server.url);
     await page.fill('#answers', 'abc\n100\n10\n12\n1\n\n');
     await page.click('#type-answers');
-    await page.waitForFunction(() => window.sellLadderPage.status !== null, null, { timeout: 30000 });
-    const shown = await page.evaluate(() => {
-      const buffer = window.sellLadderPage.terminal.buffer.active;
+    const status = await waitForHooks(page, (hooks) => hooks.status !== null && { status: hooks.status });
+    const shown = await withHooks(page, (hooks) => {
+      const buffer = hooks.terminal.buffer.active;
       const lines = [];
       for (let i = 0; i < buffer.length; ++i) {
         lines.push(buffer.getLine(i).translateToString(true).trimEnd());
       }
       return lines.join('\n');
     });
-    check(await page.evaluate(() => window.sellLadderPage.status) === 0, 'the run did not finish');
+    check(status.status === 0, 'the run did not finish');
     for (const line of [`Download Free @ ${siteAddress}`,
       'Ticker: ABC - Cost Of 100 Shares @ $10: $1,000.00. Stock Price High Of ~: $12.00. Incrementing: $1.00',
       '        Sell @ $13.00(+$3.00)           Take: $300.00']) {
