@@ -1,6 +1,6 @@
 #!/bin/bash
 # The WebAssembly build's figures: the .wasm's size, the page's start-up in
-# headless Chromium, and a 10,000,001-row table through sell-ladder-node
+# headless Chromium, the time its ladder's table takes to show, and a 10,000,001-row table through sell-ladder-node
 # against the Linux program, in the same run (node's start-up included).
 # Usage: bench/web.sh WEB_BUILD_DIR LINUX_PROGRAM
 set -euo pipefail
@@ -13,6 +13,10 @@ echo "== The web page =="
 wasm=$web/site/sell-ladder.wasm
 echo "sell-ladder.wasm: $(stat -c %s "$wasm") bytes (target: under 100 KB)"
 node "$(dirname "$0")/web_page.mjs" "$web/site" "${WEB_LOADS:-10}"
+
+echo
+echo "== The ladder's table in the page =="
+node "$(dirname "$0")/web_table.mjs" "$web/site" "${TABLE_RUNS:-5}"
 
 echo
 echo "== 10,000,001-row table to /dev/null: sell-ladder-node against the Linux program =="

@@ -181,6 +181,63 @@ function linuxScreen(columns = 160) {
   return run.stdout.toString().replace(/\n+$/, '');
 }
 
+// The Linux program's ladder for `answers`: its summary line and each row
+// as [price, gain, take], the text as printed, taken apart at its tabs.
+function linuxLadder(answers) {
+  const lines = linux(`${answers.join('\n')}\n\n`).out.toString().split('\n');
+  const summaryLine = lines.find((line) => line.startsWith('Ticker: '));
+  const rows = lines.filter((line) => line.startsWith('\tSell @ ')).map((line) => {
+    const [, sell, , take] = line.split('\t');
+    const gainAt = sell.indexOf('(');
+    return [sell.slice('Sell @ '.length, gainAt), sell.slice(gainAt + 1, -1), take.slice('Take: '.length)];
+  });
+  return { summary: summaryLine, rows };
+}
+
+// The ladder's table as the page shows it.
+async function shownTable(page) {
+  return page.evaluate(() => {
+    const table = document.querySelector('#ladder table');
+    return {
+      visible: !document.getElementById('ladder').hidden,
+      caption: table.caption.textContent,
+      headers: Array.from(table.tHead.rows[0].cells, (cell) => `${cell.tagName} ${cell.scope} ${cell.textContent}`),
+      rows: Array.from(table.tBodies[0].rows, (row) => Array.from(row.cells, (cell) => cell.textContent)),
+      more: document.getElementById('ladder-more').hidden ? '' : document.getElementById('ladder-more').textContent,
+    };
+  });
+}
+
+// Runs `answers` through the answers box, to the end of the run.
+async function runAnswers(page, answers) {
+  await page.fill('#answers', `${answers.join('\n')}\n\n`);
+  await page.click('#type-answers');
+  checkEqual((await waitForEnd(page)).status, 0, `status for ${answers.join(' ')}`);
+}
+
+// The CSV that Download CSV saves: its name, its bytes, and its records as
+// Python's csv module reads them (strictly).
+async function downloadedCsv(page) {
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#csv')]);
+  const file = await download.path();
+  const read = spawnSync('python3', ['-c', `import csv, json, sys
+with open(sys.argv[1], newline='', encoding='utf-8') as f:
+    json.dump(list(csv.reader(f, strict=True)), sys.stdout)`, file], { maxBuffer: 1 << 30 });
+  check(read.status === 0, `python's csv module could not read the file: ${read.stderr}`);
+  return { name: download.suggestedFilename(), bytes: readFileSync(file), records: JSON.parse(read.stdout) };
+}
+
+// Money text as the CSV holds it: without $, + and the thousands separators.
+const plain = (cell) => cell.replace(/^\+?\$/, '').replace(/,/g, '');
+
+// The cases of the ladder's table and CSV: the example, a negative take,
+// amounts of 20 digits.
+const ladderCases = [
+  { answers: example, ticker: 'ABC' },
+  { answers: ['a/b', '-2', '-6.98', '1600.66', '17.2865'], ticker: 'A_B' },
+  { answers: ['big', '12345678901234567890', '1', '2', '1'], ticker: 'BIG' },
+];
+
 const tests = {
   async 'the example typed key by key shows the Linux program\'s screen'(page) {
     await typeAnswers(page, example);
@@ -570,6 +627,128 @@ const tests = {
     checkEqual(readFileSync(await early.path()).toString(), prompts[0], 'the output before the first answer');
   },
 
+  async 'the ladder as a table: its caption, its column headers and every row as printed'(page) {
+    for (const c of ladderCases) {
+      await page.reload();
+      await runAnswers(page, c.answers);
+      const expected = linuxLadder(c.answers);
+      const table = await shownTable(page);
+      check(table.visible, `${c.ticker}: no table`);
+      checkEqual(table.caption, expected.summary, `${c.ticker}: the caption`);
+      checkEqual(table.headers.join(' | '), 'TH col Sell price | TH col Gain per share | TH col Take', 'the headers');
+      checkEqual(JSON.stringify(table.rows), JSON.stringify(expected.rows), `${c.ticker}: the rows`);
+      checkEqual(table.more, '', `${c.ticker}: a note under a whole table`);
+      check(await page.isVisible('a[href="#ladder"]'), `${c.ticker}: no link to the table`);
+    }
+    // No rows: the table says so.
+    await page.reload();
+    await runAnswers(page, ['x', '1', '10', '9', '1']);
+    const empty = await shownTable(page);
+    checkEqual(empty.rows.length, 0, 'rows of an empty ladder');
+    checkEqual(empty.more, 'The ladder has no rows.', 'the note of an empty ladder');
+  },
+
+  async 'no table before the ladder: a rejected answer, Ctrl-D, Ctrl-C; Start again clears it'(page) {
+    const ends = [
+      { what: 'a rejected answer', keys: async () => { await typeAnswers(page, ['abc', '$10']); } },
+      { what: 'Ctrl-D', keys: async () => { await typeAnswers(page, ['abc', '100']); await page.keyboard.press('Control+d'); } },
+      { what: 'Ctrl-C', keys: async () => { await typeAnswers(page, ['abc', '100', '10']); await page.keyboard.press('Control+c'); } },
+    ];
+    for (const end of ends) {
+      await page.reload();
+      await end.keys();
+      check((await waitForEnd(page)).status !== 0, `${end.what}: the run succeeded`);
+      check(!(await shownTable(page)).visible, `${end.what}: a table`);
+      check(!(await page.isVisible('a[href="#ladder"]')), `${end.what}: a link to a table`);
+    }
+    await page.reload();
+    await runAnswers(page, example);
+    check((await shownTable(page)).visible, 'no table after the example');
+    await page.click('#restart');
+    await waitForScreenEnd(page, prompts[0]);
+    const cleared = await shownTable(page);
+    check(!cleared.visible && cleared.rows.length === 0 && cleared.caption === '', 'Start again left the table');
+  },
+
+  async 'the ladder as CSV: RFC 4180 with CRLF, every value the Linux program\'s row without $, + and commas'(page) {
+    for (const c of ladderCases) {
+      await page.reload();
+      await runAnswers(page, c.answers);
+      const csv = await downloadedCsv(page);
+      checkEqual(csv.name, `sell-ladder-${c.ticker}.csv`, 'the file name');
+      const text = csv.bytes.toString('utf8');
+      check(text.endsWith('\r\n') && !/[^\r]\n/.test(text), `${c.ticker}: a line that does not end in CRLF`);
+      const expected = [['sell_price', 'gain_per_share', 'take'],
+        ...linuxLadder(c.answers).rows.map((row) => row.map(plain))];
+      checkEqual(JSON.stringify(csv.records), JSON.stringify(expected), `${c.ticker}: the records`);
+    }
+  },
+
+  async 'a 1,000,000-row ladder: the first 1,000 rows in the table, all of them in the CSV'(page) {
+    const answers = ['x', '3.7', '0', '999999', '1'];
+    await runAnswers(page, answers);
+    const expected = linuxLadder(answers).rows;
+    checkEqual(expected.length, 1000000, 'rows of the Linux program');
+    const table = await shownTable(page);
+    checkEqual(table.rows.length, 1000, 'rows in the table');
+    checkEqual(JSON.stringify(table.rows), JSON.stringify(expected.slice(0, 1000)), 'the table\'s rows');
+    checkEqual(table.more, 'The table shows the first 1,000 of 1,000,000 rows. Download CSV has all of them.', 'the note');
+    const csv = await downloadedCsv(page);
+    checkEqual(csv.records.length, 1000001, 'records in the CSV, the header included');
+    for (let i = 0; i < expected.length; ++i) {
+      const want = expected[i].map(plain);
+      const got = csv.records[i + 1];
+      if (got[0] !== want[0] || got[1] !== want[1] || got[2] !== want[2]) {
+        throw new Error(`CSV row ${i + 1}: expected ${want}, got ${got}`);
+      }
+    }
+  },
+
+  async 'the ladder\'s table at a phone\'s width: it fits, amounts of 20 digits wrap in their cells'(page) {
+    for (const [width, height] of [[390, 844], [320, 640]]) {
+      await page.setViewportSize({ width, height });
+      for (const c of [ladderCases[2], ladderCases[0]]) {
+        await page.reload();
+        await runAnswers(page, c.answers);
+        const sizes = await page.evaluate(() => {
+          const table = document.querySelector('#ladder table');
+          const cell = table.tBodies[0].rows[0].cells[2];
+          return {
+            page: document.documentElement.scrollWidth,
+            right: table.getBoundingClientRect().right,
+            font: parseFloat(getComputedStyle(cell).fontSize),
+            captionFont: parseFloat(getComputedStyle(table.caption).fontSize),
+          };
+        });
+        check(sizes.page <= width, `${width} px, ${c.ticker}: the page is ${sizes.page} px wide`);
+        check(sizes.right <= width, `${width} px, ${c.ticker}: the table ends at ${sizes.right} px`);
+        check(sizes.font >= 13 && sizes.captionFont >= 13, `${width} px, ${c.ticker}: text of ${sizes.font} px`);
+      }
+      // The link above the terminal leads to the table.
+      await page.click('a[href="#ladder"]');
+      const top = await page.evaluate(() => document.getElementById('ladder').getBoundingClientRect().top);
+      check(top >= -1 && top < height, `${width} px: the link leaves the table at ${top} px`);
+      await page.screenshot({ path: path.join(outputFolder, `table-${width}.png`) });
+    }
+  },
+
+  async 'the ladder\'s table in the accessibility tree and under axe-core, light and dark, desktop and phone'(page) {
+    for (const [width, height] of [[1280, 800], [390, 844]]) {
+      for (const scheme of ['light', 'dark']) {
+        await page.setViewportSize({ width, height });
+        await page.emulateMedia({ colorScheme: scheme });
+        await page.reload();
+        await runAnswers(page, example);
+        await checkAccessible(page, `${width} px, ${scheme}, with the table`);
+      }
+    }
+    const tree = await page.locator('#ladder table').ariaSnapshot();
+    for (const part of ['columnheader "Sell price"', 'columnheader "Gain per share"', 'columnheader "Take"',
+      'row "$12.00 +$2.00 $200.00"', 'cell "$12.00"', 'cell "+$2.00"', 'cell "$200.00"', summary('ABC', '100')]) {
+      check(tree.includes(part), `the accessibility tree of the table lacks ${part}:\n${tree}`);
+    }
+  },
+
   async 'the page keeps its own to itself: no global of its own but the program\'s glue'(page) {
     await waitForScreenEnd(page, prompts[0]);
     const own = await page.evaluate(() => Object.getOwnPropertyNames(window).filter((name) => /sell|ladder|hook/i.test(name)));
@@ -683,7 +862,9 @@ const foreign = [];
 const ownServers = [server.url];
 let failures = 0;
 try {
-  for (const [name, test] of Object.entries(tests)) {
+  // PAGE_TESTS=text runs only the tests whose names hold that text.
+  const only = process.env.PAGE_TESTS || '';
+  for (const [name, test] of Object.entries(tests).filter(([name]) => name.includes(only))) {
     const phone = name.includes('phone');
     // The service worker only where a test is about it: elsewhere a reload
     // must reach the server (and the routes of the tests that break it).

@@ -1,0 +1,48 @@
+// The ladder's table in the web page, in headless Chromium on this machine:
+// milliseconds from the ladder's last row drawn in the terminal to its
+// table shown, for ladders of 1,000 and 1,000,000 rows, median of RUNS each
+// (the page's own clock: hooks.ladderTimes in web/page.js).
+// Usage: node web_table.mjs SITE_FOLDER [RUNS]
+import { launch, waitForHooks } from '../test/web/browser.mjs';
+import { serve } from '../test/web/serve.mjs';
+
+const [siteFolder, runsText = '5'] = process.argv.slice(2);
+const runs = Number(runsText);
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = Math.floor(sorted.length / 2);
+  return sorted.length % 2 === 1 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+};
+
+const ladders = [
+  { rows: '1,000', answers: 'x\n3.7\n0\n999\n1\n' },
+  { rows: '1,000,000', answers: 'x\n3.7\n0\n999999\n1\n' },
+];
+
+const server = await serve(siteFolder);
+const browser = await launch();
+try {
+  for (const ladder of ladders) {
+    const times = [];
+    const whole = [];
+    for (let i = 0; i < runs; ++i) {
+      const context = await browser.newContext({ serviceWorkers: 'block' });
+      const page = await context.newPage();
+      await page.goto(server.url);
+      await page.fill('#answers', ladder.answers);
+      const started = Date.now();
+      await page.click('#type-answers');
+      const shown = await waitForHooks(page, (hooks) => hooks.ladderTimes, null, 120000);
+      whole.push(Date.now() - started);
+      times.push(shown.table - shown.lastRow);
+      await context.close();
+    }
+    console.log(`${ladder.rows} rows: the table ${median(times).toFixed(0)} ms after the last row ` +
+      `(${Math.min(...times).toFixed(0)} to ${Math.max(...times).toFixed(0)}), median of ${runs}; ` +
+      `the whole ladder on the screen and in the table in ${(median(whole) / 1000).toFixed(1)} s`);
+  }
+} finally {
+  await browser.close();
+  await server.close();
+}
