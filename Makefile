@@ -148,6 +148,7 @@ test-web: web
 	@tools/ensure-packages $(WEB_TEST_PACKAGES)
 	cmake --workflow --preset web-test
 	cmake --workflow --preset release
+	node test/web/ladder_test.mjs
 	node test/web/page_test.mjs build/web/site build/release/sell-ladder $(SITE)
 	test/end_to_end.sh build/release/sell-ladder "WebAssembly under node" build/web/sell-ladder-node
 	test/web/out_of_memory.sh build/web/sell-ladder-node

@@ -11,7 +11,9 @@
 // complete once the summary stands again after its rows; anything else
 // (a run that ended early, output of another shape) leaves it incomplete.
 
-const rowPattern = /^\tSell @ \$([^(]*)\(\+\$([^)]*)\)\t\tTake: \$(.*)$/;
+// A row; money text is digits, commas, a point, a minus, or nan and inf.
+const money = '([-0-9.,a-z]+)';
+const rowPattern = new RegExp(`^\\tSell @ \\$${money}\\(\\+\\$${money}\\)\\t\\tTake: \\$${money}$`);
 
 // Reads the ladder from pieces of standard output given in order (bytes or
 // text). Keeps the summary line, the first `keep` rows (each [price, gain,
@@ -118,7 +120,7 @@ function field(text) {
 // The ladder in `output` (the whole standard output) as CSV, RFC 4180 with
 // CRLF line ends: the header sell_price,gain_per_share,take and a line per
 // row, every row; null if the output holds no complete ladder.
-// csv('...\tSell @ $11.00(+$1.00)\t\tTake: $100.00\n...') -> 'sell_price,gain_per_share,take\r\n11.00,1.00,100.00\r\n'
+// ladderCsv('...\tSell @ $11.00(+$1.00)\t\tTake: $100.00\n...') -> 'sell_price,gain_per_share,take\r\n11.00,1.00,100.00\r\n'
 export function ladderCsv(output) {
   const lines = ['sell_price,gain_per_share,take\r\n'];
   const reader = new LadderReader({

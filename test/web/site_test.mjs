@@ -175,6 +175,9 @@ try {
       '        Sell @ $13.00(+$3.00)           Take: $300.00']) {
       check(shown.includes(line), `no line ${JSON.stringify(line)} on the screen:\n${shown}`);
     }
+    const rows = await page.$$eval('#ladder tbody tr', (trs) => trs.map((tr) => tr.textContent));
+    check(rows.join(' ') === '$11.00+$1.00$100.00 $12.00+$2.00$200.00 $13.00+$3.00$300.00',
+      `the ladder's table: ${rows}`);
   });
 
   if (missing.length > 0) {
