@@ -1,14 +1,15 @@
 // The web page's start-up in headless Chromium on this machine: time from
 // navigation to the first prompt on the terminal, cold (a new browser
 // context, nothing cached), warm (the same context again, the files from
-// the service worker's cache) and offline (the same, with the network
-// off), median of LOADS each; and the bytes the page transfers, its
-// service worker's fetches included, raw and gzipped.
+// the service worker's cache), warm again (the reload after that, which
+// finds more of the page's scripts already compiled) and offline (once
+// more, with the network off), median of LOADS each; and the bytes the page
+// transfers, its service worker's fetches included, raw and gzipped.
 // Usage: node web_page.mjs SITE_FOLDER [LOADS]
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { launch, waitForHooks } from '../test/web/browser.mjs';
+import { launch, withHooks } from '../test/web/browser.mjs';
 import { serve } from '../test/web/serve.mjs';
 
 const [siteFolder, loadsText = '10'] = process.argv.slice(2);
@@ -23,13 +24,18 @@ const median = (values) => {
 // Milliseconds from navigation to the first prompt shown.
 async function firstPrompt(page, url) {
   await page.goto(url);
-  return waitForHooks(page, (hooks) => hooks.firstOutputAt, null, 60000);
+  // Polled in the page, which costs it next to nothing; the time itself is
+  // the page's own, taken when the terminal drew the prompt.
+  await page.waitForFunction(() => document.querySelector('.xterm-rows')?.textContent.includes('Ticker?'), null,
+    { timeout: 60000 });
+  return withHooks(page, (hooks) => hooks.firstOutputAt);
 }
 
 const server = await serve(siteFolder, { cacheSeconds: 3600 });
 const browser = await launch();
 const cold = [];
 const warm = [];
+const warmAgain = [];
 const offline = [];
 const files = new Set();
 try {
@@ -43,6 +49,7 @@ try {
     cold.push(await firstPrompt(page, server.url));
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
     warm.push(await firstPrompt(page, server.url));
+    warmAgain.push(await firstPrompt(page, server.url));
     await context.setOffline(true);
     offline.push(await firstPrompt(page, server.url));
     await context.close();
@@ -55,6 +62,7 @@ try {
 console.log(`first prompt after navigation, median of ${loads} loads: ` +
   `cold ${median(cold).toFixed(0)} ms (${Math.min(...cold).toFixed(0)} to ${Math.max(...cold).toFixed(0)}), ` +
   `warm ${median(warm).toFixed(0)} ms (${Math.min(...warm).toFixed(0)} to ${Math.max(...warm).toFixed(0)}), ` +
+  `warm again ${median(warmAgain).toFixed(0)} ms (${Math.min(...warmAgain).toFixed(0)} to ${Math.max(...warmAgain).toFixed(0)}), ` +
   `offline ${median(offline).toFixed(0)} ms (${Math.min(...offline).toFixed(0)} to ${Math.max(...offline).toFixed(0)}) ` +
   '(targets: cold within 1,000 ms, warm and offline within 250 ms)');
 let raw = 0;

@@ -37,12 +37,41 @@ export const hooks = {
 const missing = [['xterm.js', typeof Terminal], ['addon-fit.js', typeof FitAddon],
   ['sell-ladder.js', typeof createSellLadder]]
   .filter(([, type]) => type === 'undefined').map(([name]) => name);
+
+let compiled = null;  // the compiled .wasm, shared by every run
+
+// The compiled program, fetched once for every run. A response that is
+// not OK is an error of its own; one with the wrong type is compiled from
+// its bytes (streaming needs application/wasm). A load that failed is
+// tried again at the next start.
+function compile() {
+  if (!compiled) {
+    compiled = fetch('sell-ladder.wasm', { credentials: 'same-origin' }).then((response) => {
+      if (!response.ok) {
+        const answer = [response.status, response.statusText].filter(Boolean).join(' ');
+        throw new Error(`the server answered ${answer} for sell-ladder.wasm`);
+      }
+      const copy = response.clone();
+      return WebAssembly.compileStreaming(response)
+        .catch(() => copy.arrayBuffer().then((bytes) => WebAssembly.compile(bytes)))
+        .catch((error) => {
+          throw new Error(`sell-ladder.wasm is not a WebAssembly program (${error.message})`);
+        });
+    }, (error) => {
+      throw new Error(`sell-ladder.wasm could not be fetched (${error.message})`);
+    });
+    compiled.catch(() => { compiled = null; });
+  }
+  return compiled;
+}
+
 if (missing.length > 0) {
   statusLine.textContent = 'The page could not be loaded. Check the connection, then press Start again to try again.';
   diagnosticLine.textContent = `${missing.join(' and ')} did not load`;
   restartButton.hidden = false;
   restartButton.addEventListener('click', () => window.location.reload());
 } else {
+  compile();  // at once, so that it compiles while the terminal is set up
   wire();
 }
 
@@ -80,33 +109,7 @@ function wire() {
   darkScheme.addEventListener('change', followScheme);
 
   let run = null;  // {host, ended}: the run in progress, or the one that last ended
-  let compiled = null;  // the compiled .wasm, shared by every run
   hooks.output = () => (run ? run.host.output() : new Uint8Array(0));
-
-  // The compiled program, fetched once for every run. A response that is
-  // not OK is an error of its own; one with the wrong type is compiled from
-  // its bytes (streaming needs application/wasm). A load that failed is
-  // tried again at the next start.
-  function compile() {
-    if (!compiled) {
-      compiled = fetch('sell-ladder.wasm', { credentials: 'same-origin' }).then((response) => {
-        if (!response.ok) {
-          const answer = [response.status, response.statusText].filter(Boolean).join(' ');
-          throw new Error(`the server answered ${answer} for sell-ladder.wasm`);
-        }
-        const copy = response.clone();
-        return WebAssembly.compileStreaming(response)
-          .catch(() => copy.arrayBuffer().then((bytes) => WebAssembly.compile(bytes)))
-          .catch((error) => {
-            throw new Error(`sell-ladder.wasm is not a WebAssembly program (${error.message})`);
-          });
-      }, (error) => {
-        throw new Error(`sell-ladder.wasm could not be fetched (${error.message})`);
-      });
-      compiled.catch(() => { compiled = null; });
-    }
-    return compiled;
-  }
 
   // Ends run `r`: no more input, and the status shows once the terminal
   // has drawn everything before it.
