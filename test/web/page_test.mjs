@@ -775,6 +775,9 @@ const tests = {
   async 'offline after one visit, from the service worker'(page) {
     await waitForScreenEnd(page, prompts[0]);
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 20000 });
+    // A page scrolled to a part of it, as the link to the table leaves it:
+    // its address has a fragment.
+    await page.goto(`${page.url()}#ladder`);
     await page.context().setOffline(true);
     try {
       await page.reload();
