@@ -28,9 +28,10 @@ WINDOWS_TEST_PACKAGES := $(WINDOWS_PACKAGES) g++ libgtest-dev wine64 tmux
 # The WebAssembly build: Emscripten (Debian's, with its clang and node), and
 # xterm.js and playwright-core from npm (package-lock.json, `npm ci`) with
 # the machine's own node and npm. The browser tests drive Debian's chromium,
-# and compare with the Linux program, also in tmux.
+# and compare with the Linux program, also in tmux; Python's csv module
+# reads the page's CSV.
 WEB_PACKAGES := cmake ninja-build emscripten librsvg2-bin
-WEB_TEST_PACKAGES := $(WEB_PACKAGES) g++ libgtest-dev chromium fonts-dejavu-core tmux
+WEB_TEST_PACKAGES := $(WEB_PACKAGES) g++ libgtest-dev chromium fonts-dejavu-core tmux python3
 # Debian's node and npm where the machine has no node at all, never over one
 # that is there (a newer node from elsewhere stays as it is). The pinned npm
 # packages run on Debian 12's node 18.
