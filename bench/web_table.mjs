@@ -1,7 +1,9 @@
 // The ladder's table in the web page, in headless Chromium on this machine:
 // milliseconds from the ladder's last row drawn in the terminal to its
 // table shown, for ladders of 1,000 and 1,000,000 rows, median of RUNS each
-// (the page's own clock: hooks.ladderTimes in web/page.js).
+// (the page's own clock: hooks.ladderTimes in web/page.js); and for each,
+// how long Download CSV takes to hand its file over, with the longest task
+// that kept the page busy meanwhile.
 // Usage: node web_table.mjs SITE_FOLDER [RUNS]
 import { launch, waitForHooks } from '../test/web/browser.mjs';
 import { serve } from '../test/web/serve.mjs';
@@ -26,6 +28,8 @@ try {
   for (const ladder of ladders) {
     const times = [];
     const whole = [];
+    const csv = [];
+    const busiest = [];
     for (let i = 0; i < runs; ++i) {
       const context = await browser.newContext({ serviceWorkers: 'block' });
       const page = await context.newPage();
@@ -36,11 +40,24 @@ try {
       const shown = await waitForHooks(page, (hooks) => hooks.ladderTimes, null, 120000);
       whole.push(Date.now() - started);
       times.push(shown.table - shown.lastRow);
+      await page.evaluate(() => {
+        window.longest = 0;
+        new PerformanceObserver((list) => {
+          for (const entry of list.getEntries()) {
+            window.longest = Math.max(window.longest, entry.duration);
+          }
+        }).observe({ type: 'longtask' });
+      });
+      const clicked = Date.now();
+      await Promise.all([page.waitForEvent('download', { timeout: 120000 }), page.click('#csv')]);
+      csv.push(Date.now() - clicked);
+      busiest.push(await page.evaluate(() => window.longest));
       await context.close();
     }
     console.log(`${ladder.rows} rows: the table ${median(times).toFixed(0)} ms after the last row ` +
       `(${Math.min(...times).toFixed(0)} to ${Math.max(...times).toFixed(0)}), median of ${runs}; ` +
-      `the whole ladder on the screen and in the table in ${(median(whole) / 1000).toFixed(1)} s`);
+      `the whole ladder on the screen and in the table in ${(median(whole) / 1000).toFixed(1)} s; ` +
+      `Download CSV ${median(csv).toFixed(0)} ms, the longest task meanwhile ${median(busiest).toFixed(0)} ms`);
   }
 } finally {
   await browser.close();

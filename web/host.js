@@ -99,6 +99,11 @@ export class TerminalHost {
     return true;
   }
 
+  // The standard output so far, in the pieces the program wrote.
+  outputPieces() {
+    return this.pieces;
+  }
+
   // The standard output so far, as the program wrote it.
   output() {
     const all = new Uint8Array(this.pieces.reduce((sum, piece) => sum + piece.length, 0));

@@ -17,8 +17,10 @@ const rowPattern = new RegExp(`^\\tSell @ \\$${money}\\(\\+\\$${money}\\)\\t\\tT
 
 // Reads the ladder from pieces of standard output given in order (bytes or
 // text). Keeps the summary line, the first `keep` rows (each [price, gain,
-// take] as printed) and the count of all rows; calls onRow(cells) for each
-// row and onComplete() once, when the summary stands again after them.
+// take] as printed: "$11.00", "+$1.00", "$100.00") and the count of all
+// rows; calls onRow(price, gain, take) with each row's three money texts
+// (as printed, without their "$" and "+$": "11.00", "1.00", "100.00") and
+// onComplete() once, when the summary stands again after the rows.
 export class LadderReader {
   constructor({ keep = Infinity, onRow = null, onComplete = null } = {}) {
     this.keep = keep;
@@ -84,13 +86,12 @@ export class LadderReader {
           this.state = 'other';
           return;
         }
-        const row = ['$' + cells[1], '+$' + cells[2], '$' + cells[3]];
         if (this.count < this.keep) {
-          this.rows.push(row);
+          this.rows.push(['$' + cells[1], '+$' + cells[2], '$' + cells[3]]);
         }
         this.count += 1;
         if (this.onRow) {
-          this.onRow(row);
+          this.onRow(cells[1], cells[2], cells[3]);
         }
         return;
       }
@@ -111,21 +112,53 @@ export function plainNumber(cell) {
   return cell.replace(/^\+?\$/, '').replaceAll(',', '');
 }
 
-// One CSV field (RFC 4180): quoted where it holds a comma, a quote or a
-// line break, its quotes doubled.
-function field(text) {
-  return /[",\r\n]/.test(text) ? `"${text.replaceAll('"', '""')}"` : text;
+// Resolves once the browser has had its turn (a message to itself: a
+// timeout of 0 would wait at least 4 ms once nested).
+function turn() {
+  return new Promise((resolve) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => {
+      channel.port1.close();
+      resolve();
+    };
+    channel.port2.postMessage(null);
+  });
 }
 
-// The ladder in `output` (the whole standard output) as CSV, RFC 4180 with
-// CRLF line ends: the header sell_price,gain_per_share,take and a line per
-// row, every row; null if the output holds no complete ladder.
-// ladderCsv('...\tSell @ $11.00(+$1.00)\t\tTake: $100.00\n...') -> 'sell_price,gain_per_share,take\r\n11.00,1.00,100.00\r\n'
-export function ladderCsv(output) {
-  const lines = ['sell_price,gain_per_share,take\r\n'];
+// The ladder in `pieces` (the whole standard output, as the Uint8Arrays or
+// strings it came in) as CSV, RFC 4180 with CRLF line ends: the header
+// sell_price,gain_per_share,take and a line per row, every row. Resolves to
+// the CSV's UTF-8 bytes in parts (a Blob's parts), or to null if the output
+// holds no complete ladder. It gives the browser its turn every megabyte of
+// output, so that a million rows do not freeze the tab. No field needs
+// quotes: money text holds no quote, and its commas go.
+// ladderCsv(['...\tSell @ $11.00(+$1.00)\t\tTake: $100.00\n...']) -> the bytes of 'sell_price,gain_per_share,take\r\n11.00,1.00,100.00\r\n'
+export async function ladderCsv(pieces) {
+  const encoder = new TextEncoder();
+  const parts = [];
+  let lines = ['sell_price,gain_per_share,take\r\n'];
+  const plain = (money) => (money.includes(',') ? money.replaceAll(',', '') : money);
   const reader = new LadderReader({
     keep: 0,
-    onRow: (row) => lines.push(row.map((cell) => field(plainNumber(cell))).join(',') + '\r\n'),
+    onRow: (price, gain, take) => lines.push(`${plain(price)},${plain(gain)},${plain(take)}\r\n`),
   });
-  return reader.push(output) ? lines.join('') : null;
+  // A piece at a time, of at most 64 KiB: lines split from one string of
+  // many megabytes come out far slower to match.
+  const most = 1 << 16;
+  let since = 0;
+  for (const piece of pieces) {
+    const bytes = typeof piece === 'string' ? encoder.encode(piece) : piece;
+    for (let at = 0; at < bytes.length; at += most) {
+      reader.push(bytes.subarray(at, at + most));
+      parts.push(encoder.encode(lines.join('')));
+      lines = [];
+      since += Math.min(most, bytes.length - at);
+      if (since >= 1 << 20) {
+        since = 0;
+        await turn();
+      }
+    }
+  }
+  parts.push(encoder.encode(lines.join('')));
+  return reader.complete ? parts.filter((part) => part.length > 0) : null;
 }

@@ -244,6 +244,7 @@ function wire() {
 
   function clearLadder() {
     element('ladder').hidden = true;
+    element('csv-status').textContent = '';
     element('to-ladder').hidden = true;
     element('ladder-caption').textContent = '';
     element('ladder-rows').replaceChildren();
@@ -271,13 +272,17 @@ function wire() {
     setTimeout(() => URL.revokeObjectURL(link.href), 60000);
   }
 
-  function saveCsv() {
+  async function saveCsv() {
     if (!run || !run.ladder.complete) {
       return;
     }
-    const csv = ladderCsv(run.host.output());
-    if (csv !== null) {
-      download([csv], 'text/csv;charset=utf-8', outputFileName(run.ladder.summary, 'csv'));
+    const r = run;
+    const said = element('csv-status');
+    said.textContent = 'Making the CSV…';
+    const parts = await ladderCsv(r.host.outputPieces());
+    said.textContent = '';
+    if (parts !== null && run === r) {
+      download(parts, 'text/csv;charset=utf-8', outputFileName(r.ladder.summary, 'csv'));
     }
   }
 

@@ -81,7 +81,7 @@ for (const size of [1, 2, 3, 7, bytes.length - 1, bytes.length]) {
 const many = output(summary, Array.from({ length: 5 }, (_, i) => `Sell @ $${i}.00(+$1.00)\t\tTake: $1.00`));
 for (const keep of [0, 1, 4, 5, 6]) {
   const seen = [];
-  const reader = new LadderReader({ keep, onRow: (row) => seen.push(row[0]) });
+  const reader = new LadderReader({ keep, onRow: (price) => seen.push(price) });
   reader.push(many);
   checkEqual([reader.rows.length, reader.count, seen.length], [Math.min(keep, 5), 5, 5], `keep ${keep}`);
 }
@@ -89,11 +89,25 @@ const completions = [];
 new LadderReader({ onComplete: () => completions.push('once') }).push(example + example);
 checkEqual(completions, ['once'], 'onComplete');
 
-// The CSV, the row of its contract: CRLF line ends, plain decimals.
-checkEqual(ladderCsv(example), 'sell_price,gain_per_share,take\r\n11.00,1.00,100.00\r\n12.00,2.00,200.00\r\n' +
+// The CSV, the row of its contract: CRLF line ends, plain decimals; and
+// one of more than one piece (the parts join up where the pieces met).
+// The CSV of `text`, given in pieces of `size` bytes, as one string.
+const csv = async (text, size = Infinity) => {
+  const bytes = new TextEncoder().encode(text);
+  const pieces = [];
+  for (let at = 0; at < bytes.length; at += Math.min(size, bytes.length)) {
+    pieces.push(bytes.subarray(at, at + size));
+  }
+  const parts = await ladderCsv(pieces);
+  return parts === null ? null : parts.map((part) => new TextDecoder().decode(part)).join('');
+};
+checkEqual(await csv(example), 'sell_price,gain_per_share,take\r\n11.00,1.00,100.00\r\n12.00,2.00,200.00\r\n' +
   '13.00,3.00,300.00\r\n', 'the example as CSV');
-checkEqual(ladderCsv(output(summary, [])), 'sell_price,gain_per_share,take\r\n', 'no rows as CSV');
-checkEqual(ladderCsv(example.slice(0, 300)), null, 'an incomplete ladder as CSV');
+checkEqual(await csv(output(summary, [])), 'sell_price,gain_per_share,take\r\n', 'no rows as CSV');
+checkEqual(await csv(example.slice(0, 300)), null, 'an incomplete ladder as CSV');
+const long = output(summary, Array.from({ length: 5000 }, (_, i) => `Sell @ $${i},000.00(+$1.00)\t\tTake: $-1,000.00`));
+checkEqual(await csv(long, 3001), ['sell_price,gain_per_share,take\r\n',
+  ...Array.from({ length: 5000 }, (_, i) => `${i}000.00,1.00,-1000.00\r\n`)].join(''), '5,000 rows as CSV');
 
 console.log(failures === 0 ? 'all ladder tests passed' : `${failures} ladder test(s) failed`);
 process.exit(failures === 0 ? 0 : 1);
