@@ -109,6 +109,7 @@ function wire() {
   darkScheme.addEventListener('change', followScheme);
 
   let run = null;  // {host, ended}: the run in progress, or the one that last ended
+  let registerWorker = () => {};  // registers the service worker, once
   hooks.output = () => (run ? run.host.output() : new Uint8Array(0));
 
   // Ends run `r`: no more input, and the status shows once the terminal
@@ -162,6 +163,7 @@ function wire() {
         if (hooks.firstOutputAt === null) {
           hooks.firstOutputAt = performance.now();  // the first prompt is on the screen
         }
+        registerWorker();
         if (stream === 1 && !ladder.complete) {
           const rowsBefore = ladder.count;
           ladder.push(bytes);
@@ -330,7 +332,12 @@ function wire() {
         newRelease = true;
       }
     });
-    navigator.serviceWorker.register('sw.js').catch(() => {});
+    // Once the first prompt is up: the worker's fetches of every file then
+    // do not compete with the page's own on a first visit.
+    registerWorker = () => {
+      registerWorker = () => {};
+      setTimeout(() => navigator.serviceWorker.register('sw.js').catch(() => {}), 0);
+    };
   }
   restartButton.addEventListener('click', () => {
     if (newRelease) {
