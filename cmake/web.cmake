@@ -44,13 +44,13 @@ if(NOT EXISTS "${SELL_LADDER_XTERM_FIT_DIR}/lib/addon-fit.js")
   message(FATAL_ERROR "addon-fit.js not found in ${SELL_LADDER_XTERM_FIT_DIR}: run `npm ci` first")
 endif()
 # Every file of the page but its service worker, which caches them all.
-set(page_modules page.js line-mode.js host.js ladder.js)
-set(cached_files index.html ${page_modules} host-protocol.js page.css sell-ladder.js sell-ladder.wasm
+set(page_scripts page.js line-mode.js host.js ladder.js program.js load-check.js)
+set(cached_files index.html ${page_scripts} host-protocol.js page.css sell-ladder.js sell-ladder.wasm
                  xterm.js xterm.css addon-fit.js manifest.webmanifest icon.svg icon-192.png
                  icon-512.png xterm-LICENSE)
 list(TRANSFORM cached_files PREPEND "${site}/" OUTPUT_VARIABLE cached_paths)
-list(TRANSFORM page_modules PREPEND "${site}/" OUTPUT_VARIABLE page_module_paths)
-list(TRANSFORM page_modules PREPEND "${PROJECT_SOURCE_DIR}/web/" OUTPUT_VARIABLE page_module_sources)
+list(TRANSFORM page_scripts PREPEND "${site}/" OUTPUT_VARIABLE page_script_paths)
+list(TRANSFORM page_scripts PREPEND "${PROJECT_SOURCE_DIR}/web/" OUTPUT_VARIABLE page_script_sources)
 set(site_files ${cached_paths} "${site}/sw.js")
 configure_file(web/index.html.in "${site}/index.html" @ONLY)
 configure_file(web/manifest.webmanifest.in "${site}/manifest.webmanifest" @ONLY)
@@ -82,18 +82,18 @@ configure_file(web/sell-ladder-node.js.in "${PROJECT_BINARY_DIR}/sell-ladder-nod
                FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                 WORLD_READ WORLD_EXECUTE)
 add_custom_command(
-  OUTPUT "${site}/sell-ladder.js" "${site}/sell-ladder.wasm" ${page_module_paths}
+  OUTPUT "${site}/sell-ladder.js" "${site}/sell-ladder.wasm" ${page_script_paths}
          "${site}/xterm.js" "${site}/xterm.css" "${site}/xterm-LICENSE" "${site}/addon-fit.js"
          "${site}/page.css" "${site}/icon.svg"
   COMMAND "${CMAKE_COMMAND}" -E copy "$<TARGET_FILE:sell_ladder_exe>"
           "$<TARGET_FILE_DIR:sell_ladder_exe>/sell-ladder.wasm" "${site}"
-  COMMAND "${CMAKE_COMMAND}" -E copy ${page_module_sources} "${PROJECT_SOURCE_DIR}/web/page.css"
+  COMMAND "${CMAKE_COMMAND}" -E copy ${page_script_sources} "${PROJECT_SOURCE_DIR}/web/page.css"
           "${PROJECT_SOURCE_DIR}/web/icon.svg" "${site}"
   COMMAND "${CMAKE_COMMAND}" -E copy "${SELL_LADDER_XTERM_DIR}/lib/xterm.js"
           "${SELL_LADDER_XTERM_DIR}/css/xterm.css" "${site}"
   COMMAND "${CMAKE_COMMAND}" -E copy "${SELL_LADDER_XTERM_DIR}/LICENSE" "${site}/xterm-LICENSE"
   COMMAND "${CMAKE_COMMAND}" -E copy "${SELL_LADDER_XTERM_FIT_DIR}/lib/addon-fit.js" "${site}"
-  DEPENDS sell_ladder_exe ${page_module_sources} "${PROJECT_SOURCE_DIR}/web/page.css"
+  DEPENDS sell_ladder_exe ${page_script_sources} "${PROJECT_SOURCE_DIR}/web/page.css"
           "${PROJECT_SOURCE_DIR}/web/icon.svg"
           "${SELL_LADDER_XTERM_DIR}/lib/xterm.js" "${SELL_LADDER_XTERM_DIR}/css/xterm.css"
           "${SELL_LADDER_XTERM_FIT_DIR}/lib/addon-fit.js"

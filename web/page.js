@@ -5,11 +5,9 @@
 import { LineModeAddon } from './line-mode.js';
 import { TerminalHost } from './host.js';
 import { LadderReader, ladderCsv } from './ladder.js';
+import { compile } from './program.js';
 
 const element = (id) => document.getElementById(id);
-const statusLine = element('status');
-const diagnosticLine = element('diagnostic');
-const restartButton = element('restart');
 
 // What the page's tests and benchmark look at, through this one interface
 // (test/web/browser.mjs imports this module in the page to reach it):
@@ -32,50 +30,17 @@ export const hooks = {
   type: () => {},
 };
 
-// The scripts that are not modules (the terminal and the program's glue),
-// one of which did not load: say which, and offer to load the page again.
-const missing = [['xterm.js', typeof Terminal], ['addon-fit.js', typeof FitAddon],
-  ['sell-ladder.js', typeof createSellLadder]]
-  .filter(([, type]) => type === 'undefined').map(([name]) => name);
-
-let compiled = null;  // the compiled .wasm, shared by every run
-
-// The compiled program, fetched once for every run. A response that is
-// not OK is an error of its own; one with the wrong type is compiled from
-// its bytes (streaming needs application/wasm). A load that failed is
-// tried again at the next start.
-function compile() {
-  if (!compiled) {
-    compiled = fetch('sell-ladder.wasm', { credentials: 'same-origin' }).then((response) => {
-      if (!response.ok) {
-        const answer = [response.status, response.statusText].filter(Boolean).join(' ');
-        throw new Error(`the server answered ${answer} for sell-ladder.wasm`);
-      }
-      const copy = response.clone();
-      return WebAssembly.compileStreaming(response)
-        .catch(() => copy.arrayBuffer().then((bytes) => WebAssembly.compile(bytes)))
-        .catch((error) => {
-          throw new Error(`sell-ladder.wasm is not a WebAssembly program (${error.message})`);
-        });
-    }, (error) => {
-      throw new Error(`sell-ladder.wasm could not be fetched (${error.message})`);
-    });
-    compiled.catch(() => { compiled = null; });
-  }
-  return compiled;
-}
-
-if (missing.length > 0) {
-  statusLine.textContent = 'The page could not be loaded. Check the connection, then press Start again to try again.';
-  diagnosticLine.textContent = `${missing.join(' and ')} did not load`;
-  restartButton.hidden = false;
-  restartButton.addEventListener('click', () => window.location.reload());
-} else {
-  compile();  // at once, so that it compiles while the terminal is set up
+// Without the scripts that are not modules (the terminal and the
+// program's glue) there is nothing to wire: load-check.js says which did
+// not load.
+if (typeof Terminal !== 'undefined' && typeof FitAddon !== 'undefined' && typeof createSellLadder !== 'undefined') {
   wire();
 }
 
 function wire() {
+  const statusLine = element('status');
+  const diagnosticLine = element('diagnostic');
+  const restartButton = element('restart');
   const term = new Terminal({
     scrollback: 10000,
     convertEol: true,

@@ -455,14 +455,23 @@ const tests = {
   },
 
   async 'a script that does not load is said so, and Start again loads the page again'(page) {
-    await page.route('**/sell-ladder.js', (route) => route.fulfill({ status: 404, body: '' }));
-    await page.reload();
-    const words = await page.textContent('#status');
-    check(words.includes('could not be loaded'), `status: ${words}`);
-    checkEqual(await page.textContent('#diagnostic'), 'sell-ladder.js did not load', 'diagnostic');
-    await page.unroute('**/sell-ladder.js');
-    await Promise.all([page.waitForEvent('load'), page.click('#restart')]);
-    await waitForScreenEnd(page, prompts[0]);
+    const failures = [
+      { file: 'sell-ladder.js', answer: { status: 404, body: '' }, says: 'sell-ladder.js did not load' },
+      { file: 'line-mode.js', answer: { status: 404, body: '' }, says: 'page.js (or a module it imports) did not load' },
+      { file: 'xterm.js', answer: { status: 200, contentType: 'text/html', body: '<!doctype html><p>Sign in</p>' },
+        says: 'xterm.js did not load' },
+    ];
+    for (const failure of failures) {
+      await page.route(`**/${failure.file}`, (route) => route.fulfill(failure.answer));
+      await page.reload();
+      await page.waitForFunction(() => document.getElementById('diagnostic').textContent !== '', null, { timeout: 20000 });
+      const words = await page.textContent('#status');
+      check(words.includes('could not be loaded'), `${failure.file}: status: ${words}`);
+      checkEqual(await page.textContent('#diagnostic'), failure.says, `${failure.file}: diagnostic`);
+      await page.unroute(`**/${failure.file}`);
+      await Promise.all([page.waitForEvent('load'), page.click('#restart')]);
+      await waitForScreenEnd(page, prompts[0]);
+    }
   },
 
   async 'light and dark colour schemes, for the page and the terminal'(page) {
@@ -899,7 +908,10 @@ try {
     try {
       await page.goto(server.url);
       await test(page);
-      check(errors.length === 0, `errors in the page: ${errors.join('; ')}`);
+      // An HTML page in place of a script is a syntax error where it runs.
+      const expectedErrors = name.includes('script that does not load') ? /^SyntaxError: Unexpected token '<'/ : null;
+      const unexpected = errors.filter((error) => !(expectedErrors && expectedErrors.test(error)));
+      check(unexpected.length === 0, `errors in the page: ${unexpected.join('; ')}`);
       // While a page reloads itself for a new worker, Chromium may fetch the
       // old document's icon under the policy of a document already gone.
       if (name.includes('changed page')) {
