@@ -11,15 +11,11 @@ import path from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { launch, withHooks } from '../test/web/browser.mjs';
 import { serve } from '../test/web/serve.mjs';
+import { median } from './median.mjs';
 
 const [siteFolder, loadsText = '10'] = process.argv.slice(2);
 const loads = Number(loadsText);
 
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
-  return sorted.length % 2 === 1 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-};
 
 // Milliseconds from navigation to the first prompt shown.
 async function firstPrompt(page, url) {

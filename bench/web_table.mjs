@@ -7,15 +7,11 @@
 // Usage: node web_table.mjs SITE_FOLDER [RUNS]
 import { launch, waitForHooks } from '../test/web/browser.mjs';
 import { serve } from '../test/web/serve.mjs';
+import { median } from './median.mjs';
 
 const [siteFolder, runsText = '5'] = process.argv.slice(2);
 const runs = Number(runsText);
 
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
-  return sorted.length % 2 === 1 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-};
 
 const ladders = [
   { rows: '1,000', answers: 'x\n3.7\n0\n999\n1\n' },

@@ -79,13 +79,21 @@ function wire() {
 
   // Ends run `r`: no more input, and the status shows once the terminal
   // has drawn everything before it.
-  function finish(r, status) {
+  // Ends run `r` unless it has ended already; says whether it did.
+  function end(r) {
     if (r.ended) {
-      return;
+      return false;
     }
     r.ended = true;
     r.host.end();
     lineMode.stop();
+    return true;
+  }
+
+  function finish(r, status) {
+    if (!end(r)) {
+      return;
+    }
     term.write('', () => {
       if (status === 0) {
         statusLine.textContent = 'finished';
@@ -102,12 +110,9 @@ function wire() {
 
   // The program could not be loaded: say so, and offer to try again.
   function loadFailed(r, error) {
-    if (r.ended) {
+    if (!end(r)) {
       return;
     }
-    r.ended = true;
-    r.host.end();
-    lineMode.stop();
     statusLine.textContent = 'The program could not be loaded. Check the connection, then press Start again to try again.';
     diagnosticLine.textContent = error.message;
     restartButton.hidden = false;

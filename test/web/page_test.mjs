@@ -603,7 +603,8 @@ const tests = {
         await page.fill('#answers', `${example.join('\n')}\n\n`);
         await page.click('#type-answers');
         checkEqual((await waitForEnd(page)).status, 0, 'status');
-        await checkAccessible(page, `${width} px, ${scheme}, after a run`);
+        check((await shownTable(page)).visible, 'no table of the ladder after the run');
+        await checkAccessible(page, `${width} px, ${scheme}, after a run, the ladder's table shown`);
       }
     }
   },
@@ -741,16 +742,8 @@ const tests = {
     }
   },
 
-  async 'the ladder\'s table in the accessibility tree and under axe-core, light and dark, desktop and phone'(page) {
-    for (const [width, height] of [[1280, 800], [390, 844]]) {
-      for (const scheme of ['light', 'dark']) {
-        await page.setViewportSize({ width, height });
-        await page.emulateMedia({ colorScheme: scheme });
-        await page.reload();
-        await runAnswers(page, example);
-        await checkAccessible(page, `${width} px, ${scheme}, with the table`);
-      }
-    }
+  async 'the ladder\'s table in the accessibility tree'(page) {
+    await runAnswers(page, example);
     const tree = await page.locator('#ladder table').ariaSnapshot();
     for (const part of ['columnheader "Sell price"', 'columnheader "Gain per share"', 'columnheader "Take"',
       'row "$12.00 +$2.00 $200.00"', 'cell "$12.00"', 'cell "+$2.00"', 'cell "$200.00"', summary('ABC', '100')]) {
