@@ -1,7 +1,8 @@
 #!/bin/bash
 # The WebAssembly build's figures: the .wasm's size, the page's start-up in
-# headless Chromium, the time its ladder's table takes to show, and a 10,000,001-row table through sell-ladder-node
-# against the Linux program, in the same run (node's start-up included).
+# headless Chromium, the time its ladder's table and CSV take, and a
+# 10,000,001-row table through sell-ladder-node against the Linux program,
+# in the same run (node's start-up included).
 # Usage: bench/web.sh WEB_BUILD_DIR LINUX_PROGRAM
 set -euo pipefail
 web=${1:-build/web}

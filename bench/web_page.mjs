@@ -16,7 +16,6 @@ import { median } from './median.mjs';
 const [siteFolder, loadsText = '10'] = process.argv.slice(2);
 const loads = Number(loadsText);
 
-
 // Milliseconds from navigation to the first prompt shown.
 async function firstPrompt(page, url) {
   await page.goto(url);

@@ -12,7 +12,6 @@ import { median } from './median.mjs';
 const [siteFolder, runsText = '5'] = process.argv.slice(2);
 const runs = Number(runsText);
 
-
 const ladders = [
   { rows: '1,000', answers: 'x\n3.7\n0\n999\n1\n' },
   { rows: '1,000,000', answers: 'x\n3.7\n0\n999999\n1\n' },

@@ -108,8 +108,10 @@ export class LadderReader {
 
 // The plain decimal of a cell's money text: "$1,000.00" -> "1000.00",
 // "+$1.00" -> "1.00", "$-345.73" -> "-345.73", "$nan" -> "nan".
+// Money text without its "$" or "+$" is taken as it is.
 export function plainNumber(cell) {
-  return cell.replace(/^\+?\$/, '').replaceAll(',', '');
+  const money = cell.startsWith('$') ? cell.slice(1) : cell.startsWith('+$') ? cell.slice(2) : cell;
+  return money.includes(',') ? money.replaceAll(',', '') : money;
 }
 
 // Resolves once the browser has had its turn (a message to itself: a
@@ -137,10 +139,9 @@ export async function ladderCsv(pieces) {
   const encoder = new TextEncoder();
   const parts = [];
   let lines = ['sell_price,gain_per_share,take\r\n'];
-  const plain = (money) => (money.includes(',') ? money.replaceAll(',', '') : money);
   const reader = new LadderReader({
     keep: 0,
-    onRow: (price, gain, take) => lines.push(`${plain(price)},${plain(gain)},${plain(take)}\r\n`),
+    onRow: (price, gain, take) => lines.push(`${plainNumber(price)},${plainNumber(gain)},${plainNumber(take)}\r\n`),
   });
   // A piece at a time, of at most 64 KiB: lines split from one string of
   // many megabytes come out far slower to match.

@@ -74,12 +74,11 @@ function wire() {
   darkScheme.addEventListener('change', followScheme);
 
   let run = null;  // {host, ended}: the run in progress, or the one that last ended
-  let registerWorker = () => {};  // registers the service worker, once
+  let registerWorker = () => {};  // registers the service worker (at the page's first output)
   hooks.output = () => (run ? run.host.output() : new Uint8Array(0));
 
-  // Ends run `r`: no more input, and the status shows once the terminal
-  // has drawn everything before it.
-  // Ends run `r` unless it has ended already; says whether it did.
+  // Ends run `r` (no more input) unless it has ended already; says whether
+  // it did.
   function end(r) {
     if (r.ended) {
       return false;
@@ -90,6 +89,8 @@ function wire() {
     return true;
   }
 
+  // Ends run `r` with `status`, which shows once the terminal has drawn
+  // everything before it.
   function finish(r, status) {
     if (!end(r)) {
       return;
@@ -132,8 +133,8 @@ function wire() {
       onShown(stream, bytes) {
         if (hooks.firstOutputAt === null) {
           hooks.firstOutputAt = performance.now();  // the first prompt is on the screen
+          registerWorker();
         }
-        registerWorker();
         if (stream === 1 && !ladder.complete) {
           const rowsBefore = ladder.count;
           ladder.push(bytes);
@@ -305,7 +306,6 @@ function wire() {
     // Once the first prompt is up: the worker's fetches of every file then
     // do not compete with the page's own on a first visit.
     registerWorker = () => {
-      registerWorker = () => {};
       setTimeout(() => navigator.serviceWorker.register('sw.js').catch(() => {}), 0);
     };
   }
