@@ -1,8 +1,8 @@
-# Front end over the CMake presets: each target runs one workflow preset of
-# CMakePresets.json (configure, build and, for the test presets, ctest), so
-# nothing set here stays in a build folder's cache. Every target installs
-# any missing build dependency first (as root; otherwise it says what to
-# install).
+# Front end over the CMake presets of CMakePresets.json: a target configures
+# and builds one or more of them with tools/preset (which also runs ctest for
+# the test suites), so nothing set here stays in a build folder's cache.
+# Every target installs any missing build dependency first (as root;
+# otherwise it says what to install).
 
 BUILD_PACKAGES := cmake ninja-build g++
 # ICU is the tests' reference for the Unicode tables, and unicode-data with
@@ -13,10 +13,15 @@ LINT_PACKAGES := $(TEST_PACKAGES) libbenchmark-dev clang-format-14 clang-tidy-14
 # Everything debian/control's Build-Depends names (the test suite's packages)
 # and the tools that build and check the package.
 PACKAGE_PACKAGES := $(TEST_PACKAGES) build-essential debhelper dpkg-dev lintian file
+# The other Debian architectures (tools/architectures): every one is tested
+# under qemu-user, those marked "package" are also packaged.
+architectures = $(shell awk '!/^\#/ && NF && ($(1)) {print $(2)}' tools/architectures)
+CROSS_ARCHS := $(call architectures,1,$$1)
+CROSS_COMPILERS := $(call architectures,1,"g++-" $$2)
 # The packages cross-built beside the native one: each needs Debian's cross
 # compiler and, for dpkg-shlibdeps, that architecture's C and C++ runtime
 # (multiarch); their programs are checked under qemu-user.
-PACKAGE_ARCHS := arm64 armhf
+PACKAGE_ARCHS := $(call architectures,$$5 == "package",$$1)
 PACKAGE_PACKAGES += qemu-user-static $(foreach arch,$(PACKAGE_ARCHS),crossbuild-essential-$(arch) \
   libc6:$(arch) libstdc++6:$(arch) libgcc-s1:$(arch))
 BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev valgrind
@@ -58,24 +63,25 @@ export FUZZ_SECONDS
 
 run:
 	@tools/ensure-packages $(BUILD_PACKAGES)
-	cmake --workflow --preset release
+	tools/preset release
 	./build/release/sell-ladder
 
 build:
 	@tools/ensure-packages $(BUILD_PACKAGES)
-	cmake --workflow --preset release
+	tools/preset release
 
 test:
 	@tools/ensure-packages $(TEST_PACKAGES)
-	cmake --workflow --preset debug
+	tools/preset debug --test
 
 test-asan:
 	@tools/ensure-packages $(TEST_PACKAGES)
-	cmake --workflow --preset asan
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  tools/preset asan --test
 
 fuzz:
 	@tools/ensure-packages $(FUZZ_PACKAGES)
-	cmake --workflow --preset fuzz
+	tools/preset fuzz
 	fuzz/run.sh build/fuzz
 
 lint:
@@ -86,7 +92,7 @@ lint:
 coverage:
 	@tools/ensure-packages $(TEST_PACKAGES) gcovr
 	rm -rf build/coverage  # counters of objects that no longer exist would not merge
-	cmake --workflow --preset coverage
+	tools/preset coverage --test
 	gcovr --root . --object-directory build/coverage --filter 'text/' --filter 'console/' \
 	  --filter 'table/' --filter 'dialogue/' --exclude-unreachable-branches \
 	  --exclude-throw-branches --txt build/coverage/coverage.txt --print-summary
@@ -110,27 +116,26 @@ autopkgtest:
 # sell-ladder.exe, cross-built with MinGW-w64, and its zip.
 windows:
 	@tools/ensure-packages $(WINDOWS_PACKAGES)
-	cmake --workflow --preset windows
+	tools/preset windows
 	tools/check-windows-zip $(WINDOWS_ZIP) $(VERSION)
 
 # The unit tests cross-built and run under Wine, then the .exe under Wine
 # against the Linux program, and at a console in tmux.
 test-windows: windows
 	@tools/ensure-packages $(WINDOWS_TEST_PACKAGES)
-	cmake --workflow --preset windows-test
-	cmake --workflow --preset release
+	tools/preset windows-test --test -j 1
+	tools/preset release
 	test/windows/end_to_end.sh build/windows/sell-ladder.exe build/release/sell-ladder
 	test/windows/console_test.sh build/windows/sell-ladder.exe $(SITE)
 
 # The program and the unit tests for arm64, armhf, i386, ppc64el and s390x,
 # cross-built with Debian's cross compilers and run under qemu-user-static,
 # then each architecture's program end to end against the native one.
-CROSS_PACKAGES := cmake ninja-build g++ libgtest-dev qemu-user-static dpkg-dev g++-aarch64-linux-gnu \
-  g++-arm-linux-gnueabihf g++-i686-linux-gnu g++-powerpc64le-linux-gnu g++-s390x-linux-gnu
+CROSS_PACKAGES := cmake ninja-build g++ libgtest-dev qemu-user-static $(CROSS_COMPILERS)
 test-cross:
 	@tools/ensure-packages $(CROSS_PACKAGES)
-	cmake --workflow --preset release
-	tools/test-cross
+	tools/preset release
+	tools/test-cross $(CROSS_ARCHS)
 
 # The npm packages, as package-lock.json pins them.
 node_modules/.installed: package.json package-lock.json
@@ -141,14 +146,14 @@ node_modules/.installed: package.json package-lock.json
 # The web page in build/web/site/ and build/web/sell-ladder-node.
 web: node_modules/.installed
 	@tools/ensure-packages $(WEB_PACKAGES)
-	cmake --workflow --preset web
+	tools/preset web
 
 # The unit tests in WebAssembly under node, the page in headless Chromium,
 # and sell-ladder-node against the Linux program.
 test-web: web
 	@tools/ensure-packages $(WEB_TEST_PACKAGES)
-	cmake --workflow --preset web-test
-	cmake --workflow --preset release
+	tools/preset web-test --test
+	tools/preset release
 	node test/web/ladder_test.mjs
 	node test/web/page_test.mjs build/web/site build/release/sell-ladder $(SITE)
 	test/end_to_end.sh build/release/sell-ladder "WebAssembly under node" build/web/sell-ladder-node
@@ -156,14 +161,14 @@ test-web: web
 
 # The static programs for other Linux systems, x86_64 and aarch64, in their
 # tarballs, each run end to end in an empty chroot (as root).
-LINUX_PACKAGES := $(BUILD_PACKAGES) g++-aarch64-linux-gnu qemu-user-static
+LINUX_PACKAGES := $(BUILD_PACKAGES) $(call architectures,$$1 == "arm64","g++-" $$2) qemu-user-static
 linux:
 	@tools/ensure-packages $(LINUX_PACKAGES)
-	cmake --workflow --preset linux-x86_64
-	cmake --workflow --preset linux-aarch64
+	tools/preset linux-x86_64
+	tools/preset linux-aarch64
 
 test-linux: linux
-	cmake --workflow --preset release
+	tools/preset release
 	test/linux_tarball_test.sh build/linux-x86_64/sell-ladder-$(VERSION)-linux-x86_64.tar.gz build/release/sell-ladder
 	test/linux_tarball_test.sh build/linux-aarch64/sell-ladder-$(VERSION)-linux-aarch64.tar.gz build/release/sell-ladder
 
@@ -190,7 +195,7 @@ reprotest:
 
 bench: web
 	@tools/ensure-packages $(BENCH_PACKAGES) chromium fonts-dejavu-core
-	cmake --workflow --preset bench
+	tools/preset bench
 	bench/run.sh build/bench
 	bench/web.sh build/web build/bench/sell-ladder
 

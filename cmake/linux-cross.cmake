@@ -1,21 +1,37 @@
-# Cross build for another Debian architecture with Debian 12's cross
-# compiler for it (package g++-TRIPLE, its libraries in /usr/TRIPLE). The
-# toolchain files in cmake/cross/ set SELL_LADDER_TRIPLE, CMAKE_SYSTEM_PROCESSOR
-# and SELL_LADDER_QEMU, then include this one. Programs built here run on
-# this machine under qemu-user-static with the cross libraries (no binfmt
+# Cross build for another Debian architecture, SELL_LADDER_ARCH (a Debian
+# name from tools/architectures, whose row gives the triple, the processor
+# and the qemu-user program), with Debian 12's cross compiler for it
+# (package g++-TRIPLE, its libraries in /usr/TRIPLE). Programs built here run
+# on this machine under qemu-user-static with the cross libraries (no binfmt
 # needed), which tests and gtest discovery use as the emulator.
+if(NOT SELL_LADDER_ARCH)
+  message(FATAL_ERROR "set SELL_LADDER_ARCH to a Debian architecture of tools/architectures")
+endif()
+# try_compile projects read this file too.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES SELL_LADDER_ARCH)
+
+file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/../tools/architectures" rows REGEX "^${SELL_LADDER_ARCH} ")
+if(NOT rows)
+  message(FATAL_ERROR "tools/architectures has no row for ${SELL_LADDER_ARCH}")
+endif()
+string(REGEX REPLACE " +" ";" row "${rows}")
+list(GET row 1 triple)
+list(GET row 2 processor)
+list(GET row 3 qemu_cpu)
+
 set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR ${processor})
 
-set(CMAKE_C_COMPILER ${SELL_LADDER_TRIPLE}-gcc)
-set(CMAKE_CXX_COMPILER ${SELL_LADDER_TRIPLE}-g++)
+set(CMAKE_C_COMPILER ${triple}-gcc)
+set(CMAKE_CXX_COMPILER ${triple}-g++)
 
-set(CMAKE_FIND_ROOT_PATH /usr/${SELL_LADDER_TRIPLE})
+set(CMAKE_FIND_ROOT_PATH /usr/${triple})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-find_program(SELL_LADDER_QEMU_PROGRAM qemu-${SELL_LADDER_QEMU}-static NO_CMAKE_FIND_ROOT_PATH)
+find_program(SELL_LADDER_QEMU_PROGRAM qemu-${qemu_cpu}-static NO_CMAKE_FIND_ROOT_PATH)
 if(SELL_LADDER_QEMU_PROGRAM)
-  set(CMAKE_CROSSCOMPILING_EMULATOR "${SELL_LADDER_QEMU_PROGRAM};-L;/usr/${SELL_LADDER_TRIPLE}")
+  set(CMAKE_CROSSCOMPILING_EMULATOR "${SELL_LADDER_QEMU_PROGRAM};-L;/usr/${triple}")
 endif()

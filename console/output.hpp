@@ -1,11 +1,12 @@
 #pragma once
 
-#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "text/precondition.hpp"
 
 namespace sell_ladder {
 
@@ -28,14 +29,14 @@ class Output {
   // Returns room for `size` <= block_size bytes, flushing first if needed;
   // commit(end) then keeps what was written up to `end`.
   char* room(std::size_t size) {
-    assert(size <= block_size);
+    expects(size <= block_size);
     if (block_size - used_ < size) {
       drain();
     }
     return buffer_.get() + used_;
   }
   void commit(const char* end) noexcept {
-    assert(end >= buffer_.get() + used_ && end <= buffer_.get() + block_size);
+    expects(end >= buffer_.get() + used_ && end <= buffer_.get() + block_size);
     used_ = static_cast<std::size_t>(end - buffer_.get());
   }
 

@@ -5,13 +5,13 @@
 // function definitions. Include money_text.hpp, not this file.
 
 #include <array>
-#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 
 #include "table/money_text.hpp"
+#include "text/precondition.hpp"
 #include "text/std_fallback.hpp"
 
 namespace sell_ladder {
@@ -23,12 +23,12 @@ namespace money_detail {
 // quotient is odd, carries into the quotient exactly when the part cut off
 // is more than half, or exactly half with an odd quotient. Needs x < 2^63.
 constexpr std::uint64_t rounding_addend(unsigned shift) noexcept {
-  assert(shift >= 1 && shift <= 63);
+  expects(shift >= 1 && shift <= 63);
   return (std::uint64_t{1} << (shift - 1)) - 1;  // half - 1
 }
 constexpr std::uint64_t shift_rounding_half_even(std::uint64_t x, unsigned shift,
                                                  std::uint64_t addend) noexcept {
-  assert(addend == rounding_addend(shift) && x < (std::uint64_t{1} << 63));
+  expects(addend == rounding_addend(shift) && x < (std::uint64_t{1} << 63));
   return (x + addend + ((x >> shift) & 1U)) >> shift;
 }
 constexpr std::uint64_t shift_rounding_half_even(std::uint64_t x, unsigned shift) noexcept {
@@ -65,7 +65,7 @@ inline constexpr std::array<char, 4000> comma_groups = [] {
 
 // Writes the two digits of pair < 100 at out.
 inline void put_pair(char* out, std::uint64_t pair) noexcept {
-  assert(pair < 100);
+  expects(pair < 100);
   std::memcpy(out, &digit_pairs[static_cast<std::size_t>(2 * pair)], 2);
 }
 
@@ -98,7 +98,7 @@ inline char* put_whole(char* out, std::uint64_t whole) noexcept {
 
 // Writes the point and the two decimals of cents < 100; returns the end.
 inline char* put_fraction(char* out, std::uint64_t cents) noexcept {
-  assert(cents < 100);
+  expects(cents < 100);
   out[0] = '.';
   put_pair(out + 1, cents);
   return out + 3;

@@ -1,8 +1,8 @@
 # shellcheck shell=bash
 # Helpers for driving a program in a real pseudo-terminal with tmux, sourced
-# by the terminal tests: start, screen, ended, wait_for, answer and
-# example_session. Skips the
-# test (status 77) where tmux is missing or cannot start a terminal.
+# by the terminal tests: start, screen, ended, wait_for, answer,
+# answer_example and example_session. Skips the test (status 77) where tmux
+# is missing or cannot start a terminal.
 
 if ! command -v tmux >/dev/null; then
   echo "SKIPPED: tmux is not installed (apt-get install tmux)"
@@ -72,41 +72,47 @@ answer() {
 }
 
 
+# The example run (test/example/): its answers, and its standard output.
+example=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/example
+mapfile -t example_answers <"$example/answers"
+prompts=("What Is The Stocks Ticker? " "How Many Shares Do You Own? " "Cost Per Share? "
+  "Projected Stock Price High Of (eg.\$'s 10, 20, 30...)? "
+  "Profit Incremented By How Much (eg.\$'s .10, 1, 5)? ")
+
+# Types the example's answers, each after its prompt, with the ticker and the
+# shares given (by default the example's own). Usage: answer_example [TICKER SHARES]
+answer_example() {
+  local answers=("${1:-${example_answers[0]}}" "${2:-${example_answers[1]}}" "${example_answers[@]:2:3}")
+  local i
+  for i in "${!prompts[@]}"; do
+    answer "${prompts[i]}" "${answers[i]}"
+  done
+}
+
 # Types the example's answers, with the ticker and the shares given, presses
-# Enter at the pause, and checks for status 0 and the whole screen, where the
-# ticker shows as SHOWN. Usage: example_session TICKER SHOWN SHARES SITE
+# Enter at the pause, and checks for status 0 and the whole screen: each
+# answer after its prompt, then the example's output, where the ticker shows
+# as SHOWN. Usage: example_session TICKER SHOWN SHARES SITE
 example_session() {
   local ticker=$1 shown=$2 shares=$3 site=$4
-  answer "What Is The Stocks Ticker? " "$ticker"
-  answer "How Many Shares Do You Own? " "$shares"
-  answer "Cost Per Share? " 10
-  answer "Projected Stock Price High Of (eg.\$'s 10, 20, 30...)? " 12
-  answer "Profit Incremented By How Much (eg.\$'s .10, 1, 5)? " 1
+  answer_example "$ticker" "$shares"
   wait_for "Download Free @ $site"
   tm send-keys Enter
   local how
   how=$(ended)
-  [ "$how" = "status 0" ] || { echo "FAILED: after Enter at the pause: $how"; screen; return 1; }
-  local summary="Ticker: $shown - Cost Of $shares Shares @ \$10: \$1,000.00. Stock Price High Of ~: \$12.00. Incrementing: \$1.00"
-  local expected
-  expected=$(printf '%s\n' \
-    "What Is The Stocks Ticker? $ticker" \
-    "How Many Shares Do You Own? $shares" \
-    "Cost Per Share? 10" \
-    "Projected Stock Price High Of (eg.\$'s 10, 20, 30...)? 12" \
-    "Profit Incremented By How Much (eg.\$'s .10, 1, 5)? 1" \
-    "" \
-    "Download Free @ $site" \
-    "" \
-    "$summary" \
-    "" \
-    $'\tSell @ $11.00(+$1.00)\t\tTake: $100.00' \
-    $'\tSell @ $12.00(+$2.00)\t\tTake: $200.00' \
-    $'\tSell @ $13.00(+$3.00)\t\tTake: $300.00' \
-    "" \
-    "$summary" \
-    "" \
-    "Download Free @ $site" | expand)
+  [ "$how" = "status $(cat "$example/status")" ] ||
+    { echo "FAILED: after Enter at the pause: $how"; screen; return 1; }
+  local answers=("$ticker" "$shares" "${example_answers[@]:2:3}") expected i
+  expected=$(
+    for i in "${!prompts[@]}"; do
+      printf '%s%s\n' "${prompts[i]}" "${answers[i]}"
+    done
+    # The program's output after the prompts, which begins with a line feed.
+    echo
+    tail -n +2 "$example/stdout" | sed -e "s/@SELL_LADDER_SITE@/$site/g" \
+      -e "s/^Ticker: ${example_answers[0]^^} - Cost Of ${example_answers[1]} /Ticker: $shown - Cost Of $shares /" |
+      expand
+  )
   if [ "$(screen)" != "$expected" ]; then
     echo "FAILED: the session's screen differs:"
     diff <(echo "$expected") <(screen)

@@ -32,7 +32,7 @@ TEST(Dialogue, WritesTheWholeRunInOrder) {
     std::string_view input;
     std::string output;
   } cases[] = {
-      {"abc\n100\n10\n12\n1\n\n", example_output},
+      {test::example_answers, example_output},
       {"abc\r\n100\r\n10\r\n12\r\n1\r\n\r\n", example_output},
       {"abc\r100\r10\r12\r1\r\r", example_output},
       {"abc\n100\n10\n12\n1\nanything at all \xff\n", example_output},

@@ -31,13 +31,14 @@ constexpr std::string_view long_table = "x\n1\n0\n10000000\n1\n\n";
 constexpr std::string_view short_table = "abc\n100\n10\n12\n1\n\n";
 
 TEST(Program, PrintsTheExampleRunAndSucceeds) {
-  for (const std::string_view input :
-       {"abc\n100\n10\n12\n1\n\n", "abc\r\n100\r\n10\r\n12\r\n1\r\n\r\n",
-        "abc\r100\r10\r12\r1\r\r"}) {
+  const std::string_view inputs[] = {test::example_answers,
+                                     "abc\r\n100\r\n10\r\n12\r\n1\r\n\r\n",
+                                     "abc\r100\r10\r12\r1\r\r"};
+  for (const std::string_view input : inputs) {
     const test::ProgramRun run = run_program(input);
     EXPECT_EQ(run.output, example_output);
-    EXPECT_EQ(run.errors, "");
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors, test::example_errors);
+    EXPECT_EQ(run.status, test::example_status);
   }
 }
 

@@ -30,8 +30,11 @@ const banner = 'Download Free @ sell-ladder.example.org\n';
 const output = (summary, rows) =>
   `${prompts}${banner}\n${summary}\n\n${rows.map((row) => `\t${row}\n`).join('')}\n${summary}\n\n${banner}`;
 const summary = 'Ticker: ABC - Cost Of 100 Shares @ $10: $1,000.00. Stock Price High Of ~: $12.00. Incrementing: $1.00';
-const example = output(summary, ['Sell @ $11.00(+$1.00)\t\tTake: $100.00', 'Sell @ $12.00(+$2.00)\t\tTake: $200.00',
-  'Sell @ $13.00(+$3.00)\t\tTake: $300.00']);
+// The example run's output (test/example/), with the site of `banner`.
+const example = readFileSync(path.join(here, '..', 'example', 'stdout'), 'utf8')
+  .replaceAll('@SELL_LADDER_SITE@', 'sell-ladder.example.org');
+checkEqual(output(summary, ['Sell @ $11.00(+$1.00)\t\tTake: $100.00', 'Sell @ $12.00(+$2.00)\t\tTake: $200.00',
+  'Sell @ $13.00(+$3.00)\t\tTake: $300.00']), example, 'the outputs made here against the example\'s');
 
 // plainNumber, the rows of its contract and the other kinds of money text.
 for (const [cell, plain] of [['$1,000.00', '1000.00'], ['+$1.00', '1.00'], ['$-345.73', '-345.73'], ['$nan', 'nan'],

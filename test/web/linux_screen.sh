@@ -11,11 +11,7 @@ columns=${3:-160}
 # shellcheck source=test/tmux_session.sh
 . "$(dirname "$0")/../tmux_session.sh"
 start "'$program'"
-answer "What Is The Stocks Ticker? " abc
-answer "How Many Shares Do You Own? " 100
-answer "Cost Per Share? " 10
-answer "Projected Stock Price High Of (eg.\$'s 10, 20, 30...)? " 12
-answer "Profit Incremented By How Much (eg.\$'s .10, 1, 5)? " 1
+answer_example
 wait_for "Download Free @ $site"
 sleep 0.2
 screen

@@ -18,7 +18,6 @@ import { serve } from './serve.mjs';
 const [siteFolder, linuxProgram, siteAddress] = process.argv.slice(2);
 const here = path.dirname(fileURLToPath(import.meta.url));
 
-const example = ['abc', '100', '10', '12', '1'];
 const prompts = [
   'What Is The Stocks Ticker? ',
   'How Many Shares Do You Own? ',
@@ -26,6 +25,9 @@ const prompts = [
   "Projected Stock Price High Of (eg.$'s 10, 20, 30...)? ",
   "Profit Incremented By How Much (eg.$'s .10, 1, 5)? ",
 ];
+// The example run's answers to the prompts (test/example/answers).
+const example = readFileSync(path.join(here, '..', 'example', 'answers'), 'utf8').split('\n')
+  .slice(0, prompts.length);
 // Each answer of the example after its prompt, as typed at a terminal.
 const exampleEchoed = example.map((answer, i) => prompts[i] + answer).join('\n');
 const summary = (ticker, shares) =>

@@ -7,8 +7,7 @@
 set -u
 exe=$1
 site=$2
-# shellcheck source=test/windows/wine.sh
-. "$(dirname "$0")/wine.sh"
+wine=$(cd "$(dirname "$0")/../.." && pwd)/tools/wine
 
 # shellcheck source=test/tmux_session.sh
 . "$(dirname "$0")/../tmux_session.sh"

@@ -4,6 +4,5 @@
 set -u
 exe=$1
 linux=$2
-# shellcheck source=test/windows/wine.sh
-. "$(dirname "$0")/wine.sh"
-exec "$(dirname "$0")/../end_to_end.sh" "$linux" "Windows under Wine" "$wine" "$exe"
+here=$(dirname "$0")
+exec "$here/../end_to_end.sh" "$linux" "Windows under Wine" "$here/../../tools/wine" "$exe"
