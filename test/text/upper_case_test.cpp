@@ -45,8 +45,8 @@ TEST(UpperCase, IgnoresTheUserLocale) {
   }
 }
 
-TEST(UpperCase, HandlesTextsLongerThanOnePiece) {
-  // 20 MiB of two-byte letters crosses the 16 MiB pieces mid-way.
+TEST(UpperCase, MapsALongTextWhole) {
+  // 20 MiB of two-byte letters, each to its two-byte capital.
   std::string text;
   std::string expected;
   for (int i = 0; i < 10 << 20; ++i) {
