@@ -31,8 +31,7 @@ constexpr std::string_view long_table = "x\n1\n0\n10000000\n1\n\n";
 constexpr std::string_view short_table = "abc\n100\n10\n12\n1\n\n";
 
 TEST(Program, PrintsTheExampleRunAndSucceeds) {
-  const std::string_view inputs[] = {test::example_answers,
-                                     "abc\r\n100\r\n10\r\n12\r\n1\r\n\r\n",
+  const std::string_view inputs[] = {test::example_answers, "abc\r\n100\r\n10\r\n12\r\n1\r\n\r\n",
                                      "abc\r100\r10\r12\r1\r\r"};
   for (const std::string_view input : inputs) {
     const test::ProgramRun run = run_program(input);
