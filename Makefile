@@ -193,8 +193,12 @@ reprotest:
 	@tools/ensure-packages $(PACKAGE_PACKAGES) reprotest faketime disorderfs
 	tools/reprotest
 
+# The benchmarks, the program of the Debian package among them: this
+# machine's package is built first (without its tests) where there is none.
 bench: web
 	@tools/ensure-packages $(BENCH_PACKAGES) chromium fonts-dejavu-core
+	@ls build/package/sell-ladder_*_$(NATIVE_ARCH).deb >/dev/null 2>&1 || \
+	  DEB_BUILD_OPTIONS=nocheck $(MAKE) package PACKAGE_ARCHS=
 	tools/preset bench
 	bench/run.sh build/bench
 	bench/web.sh build/web build/bench/sell-ladder

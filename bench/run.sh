@@ -8,7 +8,7 @@ trap 'rm -rf "$work"' EXIT
 
 # The program in the Debian package (Debian's flags, -O2, the shared C++
 # runtime), when `make package` has built one.
-deb=$(find build/package -maxdepth 1 -name 'sell-ladder_*_*.deb' ! -name '*dbgsym*' 2>/dev/null | head -1)
+deb=$(find build/package -maxdepth 1 -name "sell-ladder_*_$(dpkg --print-architecture).deb" 2>/dev/null | head -1)
 packaged=()
 if [ -n "$deb" ]; then
   dpkg-deb -x "$deb" "$work/deb"
