@@ -37,9 +37,4 @@ void Output::drain() {
   error_ = console::write_output(std::string_view(at, left));
 }
 
-Output& standard_output() {
-  static Output output;
-  return output;
-}
-
 }  // namespace sell_ladder

@@ -58,7 +58,4 @@ class Output {
   int error_ = 0;
 };
 
-// The process's standard output, shared by everything that writes to it.
-Output& standard_output();
-
 }  // namespace sell_ladder

@@ -5,7 +5,8 @@
 // part of what they are given (POSIX, and the fake system of the tests): a
 // call interrupted by a signal (EINTR) is made again; one that would block
 // (EAGAIN) waits for the stream, then is made again; a write that took part
-// of the bytes goes on with the rest.
+// of the bytes goes on with the rest. The Windows layer writes through the
+// same loop, though its calls are neither interrupted nor blocked.
 
 #include <cassert>
 #include <cerrno>
@@ -22,14 +23,16 @@ struct CallResult {
   int error = 0;
 };
 
-// Writes all of `bytes` with `write_some` (CallResult(std::string_view)),
+// Writes all of `bytes` (or UTF-16 units, for a console) with `write_some`
+// (CallResult(std::basic_string_view<Char>), the count in the same units),
 // calling `wait_for_room` (bool(), false if waiting failed) when a write
 // would block. Returns 0, or the errno value of the write that failed (EIO
 // for a write that took nothing); then some of the bytes may be out.
 //   write_some taking 2 bytes a call: write_all("abcde") -> 0 after 3 calls
 //   write_some failing with EINTR, then taking all: write_all("ab") -> 0
-template <class WriteSome, class WaitForRoom>
-int write_all(std::string_view bytes, WriteSome write_some, WaitForRoom wait_for_room) {
+template <class Char, class WriteSome, class WaitForRoom>
+int write_all(std::basic_string_view<Char> bytes, WriteSome write_some,
+              WaitForRoom wait_for_room) {
   while (!bytes.empty()) {
     const CallResult wrote = write_some(bytes);
     if (wrote.error != 0) {

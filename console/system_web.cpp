@@ -33,7 +33,7 @@
 
 #include "console/host_protocol.hpp"
 #include "console/system.hpp"
-#include "text/utf16.hpp"
+#include "console/utf16_stream.hpp"
 
 namespace sell_ladder::console {
 namespace {
@@ -127,12 +127,6 @@ int stream_number(Stream stream) noexcept {
 }
 
 // Typed text already turned into UTF-8, not yet handed over.
-struct TypedInput {
-  std::string pending;
-  std::size_t taken = 0;
-  char16_t high = 0;  // a high surrogate waiting for its pair
-};
-
 TypedInput& typed_input() {
   static TypedInput input;
   return input;
@@ -159,7 +153,7 @@ int hand_to_host(Stream stream, std::string_view bytes, bool wait_for_room) noex
 ReadResult read_input(char* buffer, std::size_t capacity) noexcept {
   assert(capacity > 0);
   TypedInput& typed = typed_input();
-  while (typed.taken == typed.pending.size()) {
+  while (typed.empty()) {
     std::array<char16_t, 4096> units{};
     int kind = 0;
     const int count =
@@ -172,16 +166,9 @@ ReadResult read_input(char* buffer, std::size_t capacity) noexcept {
       case ReadKind::error: return {0, errno_of(count)};
       case ReadKind::text: break;
     }
-    typed.pending.clear();
-    typed.taken = 0;
-    append_utf16_as_utf8(typed.pending,
-                         std::u16string_view(units.data(), static_cast<std::size_t>(count)),
-                         typed.high);
+    typed.add(std::u16string_view(units.data(), static_cast<std::size_t>(count)));
   }
-  const std::size_t size = std::min(capacity, typed.pending.size() - typed.taken);
-  std::copy_n(typed.pending.data() + typed.taken, size, buffer);
-  typed.taken += size;
-  return {size, 0};
+  return {typed.take(buffer, capacity), 0};
 }
 
 int write_output(std::string_view bytes) noexcept {

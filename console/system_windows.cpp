@@ -13,8 +13,9 @@
 #include <string>
 #include <string_view>
 
+#include "console/stream_calls.hpp"
 #include "console/system.hpp"
-#include "text/utf16.hpp"
+#include "console/utf16_stream.hpp"
 
 namespace sell_ladder::console {
 namespace {
@@ -60,9 +61,7 @@ int errno_of(DWORD error) noexcept {
 
 // Console input already read and turned into UTF-8, not yet handed over.
 struct ConsoleInput {
-  std::string pending;
-  std::size_t taken = 0;
-  char16_t high = 0;       // a high surrogate waiting for its pair
+  TypedInput typed;
   bool line_start = true;  // the next unit read begins a line
   bool ended = false;      // Ctrl+Z ended the input
 };
@@ -74,7 +73,7 @@ ConsoleInput& console_input() {
 
 ReadResult read_console(HANDLE handle, char* buffer, std::size_t capacity) {
   ConsoleInput& in = console_input();
-  while (in.taken == in.pending.size()) {
+  while (in.typed.empty()) {
     if (in.ended) {
       return {0, 0};
     }
@@ -89,55 +88,41 @@ ReadResult read_console(HANDLE handle, char* buffer, std::size_t capacity) {
       return {0, 0};
     }
     in.line_start = typed.back() == u'\n';
-    in.pending.clear();
-    in.taken = 0;
-    append_utf16_as_utf8(in.pending, typed, in.high);
+    in.typed.add(typed);
   }
-  const std::size_t size = std::min(capacity, in.pending.size() - in.taken);
-  std::memcpy(buffer, in.pending.data() + in.taken, size);
-  in.taken += size;
-  return {size, 0};
+  return {in.typed.take(buffer, capacity), 0};
 }
 
-// Writes UTF-8 to a console as UTF-16. A sequence cut at the end of one
-// write waits in `carry` for the rest.
-int write_console(HANDLE handle, std::string_view bytes, std::string& carry) {
-  std::string text = carry + std::string(bytes);
-  std::u16string units;
-  const std::size_t used = append_utf8_as_utf16(units, text);
-  carry.assign(text, used, std::string::npos);
-  std::u16string_view left(units);
-  while (!left.empty()) {
+// Never called: a Windows write does not block.
+bool no_wait() noexcept { return false; }
+
+// Writes UTF-8 to a console as UTF-16, in pieces of console_piece units.
+int write_console(HANDLE handle, std::string_view bytes, Utf16Output& text) {
+  const auto write_some = [handle](std::u16string_view left) {
     const auto piece = static_cast<DWORD>(std::min(left.size(), console_piece));
     DWORD written = 0;
     if (WriteConsoleW(handle, left.data(), piece, &written, nullptr) == 0) {
-      return errno_of(GetLastError());
+      return CallResult{0, errno_of(GetLastError())};
     }
-    if (written == 0) {
-      return EIO;
-    }
-    left.remove_prefix(written);
-  }
-  return 0;
+    return CallResult{written, 0};
+  };
+  return write_all(text.units(bytes), write_some, no_wait);
 }
 
 int write_file(HANDLE handle, std::string_view bytes) noexcept {
-  while (!bytes.empty()) {
-    const auto piece = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1U << 30));
+  const auto write_some = [handle](std::string_view left) {
+    const auto piece = static_cast<DWORD>(std::min<std::size_t>(left.size(), 1U << 30));
     DWORD written = 0;
-    if (WriteFile(handle, bytes.data(), piece, &written, nullptr) == 0) {
-      return errno_of(GetLastError());
+    if (WriteFile(handle, left.data(), piece, &written, nullptr) == 0) {
+      return CallResult{0, errno_of(GetLastError())};
     }
-    if (written == 0) {  // no progress: give up rather than spin
-      return EIO;
-    }
-    bytes.remove_prefix(written);
-  }
-  return 0;
+    return CallResult{written, 0};
+  };
+  return write_all(bytes, write_some, no_wait);
 }
 
 // Writes to the handle of `stream`, a console or not.
-int write_stream(Stream stream, std::string_view bytes, std::string& carry) noexcept {
+int write_stream(Stream stream, std::string_view bytes, Utf16Output& text) noexcept {
   const HANDLE handle = handle_of(stream);
   if (!is_open(handle)) {
     return EBADF;
@@ -146,7 +131,7 @@ int write_stream(Stream stream, std::string_view bytes, std::string& carry) noex
     return write_file(handle, bytes);
   }
   try {
-    return write_console(handle, bytes, carry);
+    return write_console(handle, bytes, text);
   } catch (...) {  // out of memory for the conversion
     return ENOMEM;
   }
@@ -178,13 +163,13 @@ ReadResult read_input(char* buffer, std::size_t capacity) noexcept {
 }
 
 int write_output(std::string_view bytes) noexcept {
-  static std::string carry;
-  return write_stream(Stream::output, bytes, carry);
+  static Utf16Output text;
+  return write_stream(Stream::output, bytes, text);
 }
 
 void write_diagnostic(std::string_view text) noexcept {
-  static std::string carry;
-  write_stream(Stream::errors, text, carry);
+  static Utf16Output units;
+  write_stream(Stream::errors, text, units);
 }
 
 bool is_terminal(Stream stream) noexcept { return is_console(handle_of(stream)); }

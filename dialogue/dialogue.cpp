@@ -5,6 +5,7 @@
 
 #include "dialogue/number_syntax.hpp"
 #include "dialogue/summary.hpp"
+#include "table/endless.hpp"
 #include "table/ladder.hpp"
 #include "table/money_text.hpp"
 #include "text/utf8.hpp"

@@ -4,7 +4,7 @@
 
 #include "console/line_reader.hpp"
 #include "console/output.hpp"
-#include "dialogue/diagnostic.hpp"
+#include "dialogue/failure.hpp"
 
 namespace sell_ladder {
 

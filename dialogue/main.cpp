@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/system.hpp"
+#include "dialogue/diagnostic.hpp"
 #include "dialogue/dialogue.hpp"
 
 namespace {
@@ -22,8 +23,8 @@ int main() {
   std::set_new_handler(out_of_memory);
   try {
     sell_ladder::LineReader in;
-    const std::optional<sell_ladder::Failure> failure =
-        sell_ladder::run_dialogue(in, sell_ladder::standard_output());
+    sell_ladder::Output out;
+    const std::optional<sell_ladder::Failure> failure = sell_ladder::run_dialogue(in, out);
     if (failure) {
       // The end of the input typed at a terminal may leave the cursor after
       // the prompt: start the diagnostic on a line of its own there.

@@ -96,14 +96,6 @@ inline char* put_whole(char* out, std::uint64_t whole) noexcept {
   return out;
 }
 
-// Writes the point and the two decimals of cents < 100; returns the end.
-inline char* put_fraction(char* out, std::uint64_t cents) noexcept {
-  expects(cents < 100);
-  out[0] = '.';
-  put_pair(out + 1, cents);
-  return out + 3;
-}
-
 // The cents of |amount|, rounded from its exact value, if it is finite and
 // they fit in 64 bits (|amount| below about 1.8e17); nothing otherwise.
 inline bool fast_cents(std::uint64_t bits, std::uint64_t& cents) noexcept {
@@ -135,18 +127,6 @@ inline bool fast_cents(std::uint64_t bits, std::uint64_t& cents) noexcept {
 // (UINT64_MAX / 100 / 1000 has 15 digits) with its four commas.
 inline constexpr std::size_t column_prefix_max = 15 + 4;
 
-// For the fast path: the cents of |amount| and its sign written at `out`;
-// false, with nothing written, where the exact path must serve.
-inline bool start_fast(char*& out, double amount, std::uint64_t& cents) noexcept {
-  const auto bits = bit_cast<std::uint64_t>(amount);
-  if (!fast_cents(bits, cents)) {
-    return false;
-  }
-  *out = '-';
-  out += static_cast<std::ptrdiff_t>(bits >> 63);
-  return true;
-}
-
 }  // namespace money_detail
 
 template <std::size_t Width>
@@ -165,14 +145,6 @@ consteval FractionEnding<Width>::FractionEnding(std::string_view text)
   }
 }
 
-inline char* write_money_text(char* out, double amount) noexcept {
-  std::uint64_t cents = 0;
-  if (!money_detail::start_fast(out, amount, cents)) {
-    return write_money_text_exact(out, amount);
-  }
-  const std::uint64_t whole = cents / 100;
-  return money_detail::put_fraction(money_detail::put_whole(out, whole), cents - whole * 100);
-}
 
 template <std::size_t Width>
 inline char* MoneyColumn::write(char* out, double amount,
@@ -237,6 +209,12 @@ inline char* MoneyColumn::write(char* out, double amount) noexcept {
   // The plain ending: the point and two decimals only.
   static constexpr FractionEnding<4> plain_ending("");
   return write(out, amount, plain_ending);
+}
+
+// One amount is a column of one: the same fast path as every row's.
+inline char* write_money_text(char* out, double amount) noexcept {
+  MoneyColumn column;
+  return column.write(out, amount);
 }
 
 }  // namespace sell_ladder
