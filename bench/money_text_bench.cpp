@@ -13,7 +13,7 @@
 
 namespace {
 
-using sell_ladder::money_text_max_size;
+using sell_ladder::table::money_text_max_size;
 
 // A ladder column: p += step from 0, one amount per iteration.
 template <typename Writer>
@@ -33,24 +33,24 @@ void amounts(benchmark::State& state, const std::vector<double>& values) {
   std::array<char, money_text_max_size> out{};
   std::size_t i = 0;
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
-    benchmark::DoNotOptimize(sell_ladder::write_money_text(out.data(), values[i]));
+    benchmark::DoNotOptimize(sell_ladder::table::write_money_text(out.data(), values[i]));
     benchmark::ClobberMemory();
     i = (i + 1) & (values.size() - 1);
   }
   state.SetItemsProcessed(state.iterations());
 }
 
-char* plain(char* out, double amount) { return sell_ladder::write_money_text(out, amount); }
+char* plain(char* out, double amount) { return sell_ladder::table::write_money_text(out, amount); }
 
 void BM_LadderCents(benchmark::State& state) { ladder(state, 0.01, plain); }
 void BM_LadderDollars(benchmark::State& state) { ladder(state, 1, plain); }
 
 void BM_LadderCentsColumn(benchmark::State& state) {
-  sell_ladder::MoneyColumn column;
+  sell_ladder::table::MoneyColumn column;
   ladder(state, 0.01, [&](char* out, double amount) { return column.write(out, amount); });
 }
 void BM_LadderDollarsColumn(benchmark::State& state) {
-  sell_ladder::MoneyColumn column;
+  sell_ladder::table::MoneyColumn column;
   ladder(state, 1, [&](char* out, double amount) { return column.write(out, amount); });
 }
 

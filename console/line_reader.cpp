@@ -5,14 +5,14 @@
 #include "console/system.hpp"
 #include "text/std_fallback.hpp"
 
-namespace sell_ladder {
+namespace sell_ladder::console {
 namespace {
 
 constexpr std::size_t read_size = std::size_t{1} << 16;
 
 }  // namespace
 
-LineReader::LineReader() : buffer_(make_buffer(read_size)) {}
+LineReader::LineReader() : buffer_(text::make_buffer(read_size)) {}
 
 bool LineReader::fill() {
   if (at_end_ || error_ != 0) {
@@ -62,4 +62,4 @@ LineReader::Status LineReader::read_line(std::string& line) {
   }
 }
 
-}  // namespace sell_ladder
+}  // namespace sell_ladder::console

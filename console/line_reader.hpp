@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace sell_ladder {
+namespace sell_ladder::console {
 
 // Reads lines of any length from standard input.
 // A line ends at LF, CRLF or a lone CR, and the break is not part of it.
@@ -35,4 +35,4 @@ class LineReader {
   int error_ = 0;
 };
 
-}  // namespace sell_ladder
+}  // namespace sell_ladder::console

@@ -8,9 +8,9 @@
 #include "console/system.hpp"
 #include "text/std_fallback.hpp"
 
-namespace sell_ladder {
+namespace sell_ladder::console {
 
-Output::Output() : buffer_(make_buffer(block_size)) {}
+Output::Output() : buffer_(text::make_buffer(block_size)) {}
 
 void Output::write(std::string_view text) {
   while (!text.empty()) {
@@ -37,4 +37,4 @@ void Output::drain() {
   error_ = console::write_output(std::string_view(at, left));
 }
 
-}  // namespace sell_ladder
+}  // namespace sell_ladder::console

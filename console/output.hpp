@@ -8,7 +8,7 @@
 
 #include "text/precondition.hpp"
 
-namespace sell_ladder {
+namespace sell_ladder::console {
 
 // A block-buffered writer to standard output.
 // After the first failed write it drops everything and keeps the error, so a
@@ -29,14 +29,14 @@ class Output {
   // Returns room for `size` <= block_size bytes, flushing first if needed;
   // commit(end) then keeps what was written up to `end`.
   char* room(std::size_t size) {
-    expects(size <= block_size);
+    text::expects(size <= block_size);
     if (block_size - used_ < size) {
       drain();
     }
     return buffer_.get() + used_;
   }
   void commit(const char* end) noexcept {
-    expects(end >= buffer_.get() + used_ && end <= buffer_.get() + block_size);
+    text::expects(end >= buffer_.get() + used_ && end <= buffer_.get() + block_size);
     used_ = static_cast<std::size_t>(end - buffer_.get());
   }
 
@@ -58,4 +58,4 @@ class Output {
   int error_ = 0;
 };
 
-}  // namespace sell_ladder
+}  // namespace sell_ladder::console

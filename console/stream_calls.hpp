@@ -31,8 +31,7 @@ struct CallResult {
 //   write_some taking 2 bytes a call: write_all("abcde") -> 0 after 3 calls
 //   write_some failing with EINTR, then taking all: write_all("ab") -> 0
 template <class Char, class WriteSome, class WaitForRoom>
-int write_all(std::basic_string_view<Char> bytes, WriteSome write_some,
-              WaitForRoom wait_for_room) {
+int write_all(std::basic_string_view<Char> bytes, WriteSome write_some, WaitForRoom wait_for_room) {
   while (!bytes.empty()) {
     const CallResult wrote = write_some(bytes);
     if (wrote.error != 0) {

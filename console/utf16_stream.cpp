@@ -11,7 +11,7 @@ void TypedInput::add(std::u16string_view units) {
   assert(empty());
   pending_.clear();
   taken_ = 0;
-  append_utf16_as_utf8(pending_, units, high_);
+  text::append_utf16_as_utf8(pending_, units, high_);
 }
 
 std::size_t TypedInput::take(char* buffer, std::size_t capacity) noexcept {
@@ -24,7 +24,7 @@ std::size_t TypedInput::take(char* buffer, std::size_t capacity) noexcept {
 std::u16string_view Utf16Output::units(std::string_view bytes) {
   carry_.append(bytes);
   units_.clear();
-  const std::size_t used = append_utf8_as_utf16(units_, carry_);
+  const std::size_t used = text::append_utf8_as_utf16(units_, carry_);
   carry_.erase(0, used);
   return units_;
 }

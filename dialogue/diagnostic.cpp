@@ -8,7 +8,7 @@
 #include "table/money_text.hpp"
 #include "text/utf8.hpp"
 
-namespace sell_ladder {
+namespace sell_ladder::dialogue {
 namespace {
 
 constexpr std::size_t quote_length = 40;
@@ -49,12 +49,12 @@ bool is_control(char32_t c) noexcept {
 // The code point at 1-based character `position` of well-formed text, which
 // has at least that many.
 std::string_view character_at(std::string_view text, std::size_t position) noexcept {
-  assert(position >= 1 && !first_invalid_utf8(text));
+  assert(position >= 1 && !text::first_invalid_utf8(text));
   for (std::size_t i = 1; i < position; ++i) {
     assert(!text.empty());
-    text.remove_prefix(decode_utf8(text).size);
+    text.remove_prefix(text::decode_utf8(text).size);
   }
-  return text.substr(0, decode_utf8(text).size);
+  return text.substr(0, text::decode_utf8(text).size);
 }
 
 // What is wrong with the number; the failure has a number error.
@@ -76,20 +76,21 @@ std::string number_problem(const Failure& failure) {
 }
 
 // Why the table would never end; the check found that it would not.
-std::string endless_problem(const EndlessCheck& check) {
-  assert(check.reason != Endless::no);
+std::string endless_problem(const table::EndlessCheck& check) {
+  assert(check.reason != table::Endless::no);
   switch (check.reason) {
-    case Endless::step_not_positive:
+    case table::Endless::step_not_positive:
       return "the price step is zero or less, so the price never rises above the "
              "projected high; give a positive step";
-    case Endless::high_infinite:
+    case table::Endless::high_infinite:
       return "no price can rise above a projected high of infinity; give a finite high";
-    case Endless::cost_minus_infinity:
+    case table::Endless::cost_minus_infinity:
       return "a finite step never lifts a cost of minus infinity; give a finite cost";
-    case Endless::no:
-    case Endless::step_too_small: break;
+    case table::Endless::no:
+    case table::Endless::step_too_small: break;
   }
-  return "the price step is too small to lift the price past $" + money_text(check.stops_at) +
+  return "the price step is too small to lift the price past $" +
+         table::money_text(check.stops_at) +
          ", which is not above the projected high; give a larger step or a lower high";
 }
 
@@ -102,7 +103,7 @@ std::string quote(std::string_view answer) {
       out += "...";
       break;
     }
-    const CodePoint point = decode_utf8(answer);
+    const text::CodePoint point = text::decode_utf8(answer);
     if (point.size == 0) {
       append_escape(out, "\\x", static_cast<unsigned char>(answer.front()), 2);
       answer.remove_prefix(1);
@@ -167,4 +168,4 @@ std::string diagnostic(const Failure& failure) {
   return text;
 }
 
-}  // namespace sell_ladder
+}  // namespace sell_ladder::dialogue

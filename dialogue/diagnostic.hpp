@@ -5,7 +5,7 @@
 
 #include "dialogue/failure.hpp"
 
-namespace sell_ladder {
+namespace sell_ladder::dialogue {
 
 // The one-line diagnostic for a failure: "sell-ladder: ", which answer or
 // stream, what is wrong and what would be accepted, and a line feed.
@@ -22,4 +22,4 @@ inline constexpr std::string_view out_of_memory_diagnostic = "sell-ladder: out o
 //   quote("a\x1b[2J") -> "\"a\\x1B[2J\""     quote("\xff") -> "\"\\xFF\""
 std::string quote(std::string_view answer);
 
-}  // namespace sell_ladder
+}  // namespace sell_ladder::dialogue

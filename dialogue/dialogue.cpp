@@ -16,7 +16,13 @@
 // total cost (shares times cost) and valuecostprintstr the summary line.
 // In the ladder, profitfromcost is the running sell price.
 
-namespace sell_ladder {
+namespace sell_ladder::dialogue {
+
+using console::LineReader;
+using console::Output;
+using table::Endless;
+using table::EndlessCheck;
+
 namespace {
 
 // A failed write belongs to no question.
@@ -50,7 +56,7 @@ std::optional<Failure> ask(LineReader& in, Output& out, Question question, std::
   }
   // The one check of the answer's bytes: what reads it later may take it
   // as well-formed.
-  if (const auto bad = first_invalid_utf8(answer)) {
+  if (const auto bad = text::first_invalid_utf8(answer)) {
     return Failure{.kind = Failure::Kind::not_utf8,
                    .question = question,
                    .answer = std::move(answer),
@@ -105,22 +111,22 @@ std::optional<Failure> run_dialogue(LineReader& in, Output& out) {
                      "Projected Stock Price High Of (eg.$'s 10, 20, 30...)? ", stop, stopfloat)) {
     return failure;
   }
-  const std::string stopfloatstr = money_text(stopfloat);
+  const std::string stopfloatstr = table::money_text(stopfloat);
   if (auto failure =
           ask_number(in, out, Question::step, "Profit Incremented By How Much (eg.$'s .10, 1, 5)? ",
                      increment, incrementfloat)) {
     return failure;
   }
-  const std::string incrementfloatstr = money_text(incrementfloat);
+  const std::string incrementfloatstr = table::money_text(incrementfloat);
 
   // A table that would never end is refused before anything else is written.
-  const EndlessCheck endless = check_endless(stopfloat, costfloat, incrementfloat);
+  const EndlessCheck endless = table::check_endless(stopfloat, costfloat, incrementfloat);
   if (endless.reason != Endless::no) {
     return Failure{.kind = Failure::Kind::endless, .question = Question::step, .endless = endless};
   }
 
   const double valuecostfloat = sharesfloat * costfloat;
-  const std::string valuecost = money_text(valuecostfloat);
+  const std::string valuecost = table::money_text(valuecostfloat);
   const std::string valuecostprintstr =
       summary_line(ticker, shares, cost, valuecost, stopfloatstr, incrementfloatstr);
   const std::string banner = banner_line();
@@ -129,7 +135,7 @@ std::optional<Failure> run_dialogue(LineReader& in, Output& out) {
   out.write("\n");
   out.write(valuecostprintstr);
   out.write("\n\n");
-  ShowMeTheMoney(stopfloat, costfloat, incrementfloat, sharesfloat, out);
+  table::ShowMeTheMoney(stopfloat, costfloat, incrementfloat, sharesfloat, out);
   if (out.failed()) {
     return write_failure(out);
   }
@@ -146,4 +152,4 @@ std::optional<Failure> run_dialogue(LineReader& in, Output& out) {
   return read_line(in, Question::pause, pause);
 }
 
-}  // namespace sell_ladder
+}  // namespace sell_ladder::dialogue

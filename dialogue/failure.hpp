@@ -6,7 +6,7 @@
 #include "dialogue/number_syntax.hpp"
 #include "table/endless.hpp"
 
-namespace sell_ladder {
+namespace sell_ladder::dialogue {
 
 // The reads of a run, in order, and none for a failure that belongs to no
 // read (a failed write).
@@ -27,8 +27,8 @@ struct Failure {
   std::string answer{};
   NumberError number_error = NumberError::none;
   std::size_t position = 0;
-  EndlessCheck endless{};
+  table::EndlessCheck endless{};
   int error_number = 0;
 };
 
-}  // namespace sell_ladder
+}  // namespace sell_ladder::dialogue

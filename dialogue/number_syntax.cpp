@@ -12,7 +12,7 @@
 #include "text/number_characters.hpp"
 #include "text/std_fallback.hpp"
 
-namespace sell_ladder {
+namespace sell_ladder::dialogue {
 namespace {
 
 bool is_space(char c) noexcept {
@@ -104,7 +104,7 @@ std::int64_t saturated(std::string_view digits) noexcept {
 }  // namespace
 
 NumberRead read_number(std::string_view answer) {
-  const std::string mapped = map_to_ascii(answer);
+  const std::string mapped = text::map_to_ascii(answer);
   const std::string_view all = mapped;
   const auto first = std::find_if_not(all.begin(), all.end(), is_space);
   if (first == all.end()) {
@@ -162,7 +162,7 @@ NumberRead read_number(std::string_view answer) {
 
   const std::string& clean = scan.clean();
   double magnitude = 0;
-  const auto converted = from_chars(clean.data(), clean.data() + clean.size(), magnitude);
+  const auto converted = text::from_chars(clean.data(), clean.data() + clean.size(), magnitude);
   assert(converted.ptr == clean.data() + clean.size());
   if (converted.ec == std::errc::result_out_of_range) {
     // Out of range is either past the largest double or below the smallest
@@ -178,4 +178,4 @@ NumberRead read_number(std::string_view answer) {
   return sign(magnitude);
 }
 
-}  // namespace sell_ladder
+}  // namespace sell_ladder::dialogue

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace sell_ladder {
+namespace sell_ladder::dialogue {
 
 // What is wrong with an answer that is not a number.
 enum class NumberError {
@@ -35,4 +35,4 @@ struct NumberRead {
 //   read_number("1,000") -> bad_character at 2    read_number(".") -> missing_digit at 2
 NumberRead read_number(std::string_view answer);
 
-}  // namespace sell_ladder
+}  // namespace sell_ladder::dialogue

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace sell_ladder {
+namespace sell_ladder::dialogue {
 
 // The summary line, starting with its line feed: the ticker upper-cased, the
 // shares and cost answers as typed, then the money texts of the total cost,
@@ -19,4 +19,4 @@ std::string summary_line(std::string_view ticker, std::string_view shares, std::
 //   banner_line() -> "\nDownload Free @ sell-ladder.example.org" (the built-in site)
 std::string banner_line();
 
-}  // namespace sell_ladder
+}  // namespace sell_ladder::dialogue

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "console/system_fake.hpp"
+#include "dialogue/diagnostic.hpp"
 #include "dialogue/dialogue.hpp"
 #include "program_output.hpp"
 
@@ -29,12 +30,12 @@ bool ends_with(std::string_view text, std::string_view end) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using sell_ladder::Failure;
+  using sell_ladder::dialogue::Failure;
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   sell_ladder::console::fake::start({.input = std::string(input), .output_room = 1 << 20});
-  sell_ladder::LineReader in;
-  sell_ladder::Output out;
-  const auto failure = sell_ladder::run_dialogue(in, out);
+  sell_ladder::console::LineReader in;
+  sell_ladder::console::Output out;
+  const auto failure = sell_ladder::dialogue::run_dialogue(in, out);
   out.flush();
   const std::string& output = sell_ladder::console::fake::output();
 
@@ -44,14 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(ends_with(output, banner));
     return 0;
   }
-  const std::string text = sell_ladder::diagnostic(*failure);
+  const std::string text = sell_ladder::dialogue::diagnostic(*failure);
   check(text.rfind("sell-ladder: ", 0) == 0 && text.back() == '\n');
   for (std::size_t i = 0; i + 1 < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
     check(c >= 0x20 && c != 0x7F);
   }
   const bool before_report = failure->kind != Failure::Kind::write_failed &&
-                             failure->question != sell_ladder::Question::pause;
+                             failure->question != sell_ladder::dialogue::Question::pause;
   if (before_report) {
     const auto asked = static_cast<std::size_t>(failure->question) + 1;
     check(output == sell_ladder::test::prompts_up_to(asked));

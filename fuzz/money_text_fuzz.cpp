@@ -22,8 +22,8 @@ void check(bool ok) {
   }
 }
 
-std::string column_text(sell_ladder::MoneyColumn& column, double amount) {
-  std::array<char, sell_ladder::money_text_max_size> text{};
+std::string column_text(sell_ladder::table::MoneyColumn& column, double amount) {
+  std::array<char, sell_ladder::table::money_text_max_size> text{};
   const char* const end = column.write(text.data(), amount);
   return std::string(text.data(), static_cast<std::size_t>(end - text.data()));
 }
@@ -53,14 +53,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   double amount = 0;
   std::memcpy(&amount, &bits, sizeof amount);
 
-  const std::string exact = sell_ladder::money_text_exact(amount);
+  const std::string exact = sell_ladder::table::money_text_exact(amount);
   check(exact == sell_ladder::test::exact_money(amount));
-  check(sell_ladder::money_text(amount) == exact);
-  check(exact.size() <= sell_ladder::money_text_max_size);
-  sell_ladder::MoneyColumn column;
+  check(sell_ladder::table::money_text(amount) == exact);
+  check(exact.size() <= sell_ladder::table::money_text_max_size);
+  sell_ladder::table::MoneyColumn column;
   const double neighbour = std::nextafter(amount, 0.0);
   check(column_text(column, amount) == exact);
-  check(column_text(column, neighbour) == sell_ladder::money_text_exact(neighbour));
+  check(column_text(column, neighbour) == sell_ladder::table::money_text_exact(neighbour));
   check(column_text(column, amount) == exact);
 
   if (std::isfinite(amount)) {

@@ -35,11 +35,11 @@ const std::regex& allowed_form() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  if (sell_ladder::first_invalid_utf8(text)) {
+  if (sell_ladder::text::first_invalid_utf8(text)) {
     return 0;
   }
-  const sell_ladder::NumberRead read = sell_ladder::read_number(text);
-  if (read.error != sell_ladder::NumberError::none && read.position > size + 1) {
+  const sell_ladder::dialogue::NumberRead read = sell_ladder::dialogue::read_number(text);
+  if (read.error != sell_ladder::dialogue::NumberError::none && read.position > size + 1) {
     std::abort();  // a position past the end of the answer
   }
   const bool ascii = std::all_of(text.begin(), text.end(),
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   const bool valid = std::regex_match(text, allowed_form());
-  if (valid != (read.error == sell_ladder::NumberError::none)) {
+  if (valid != (read.error == sell_ladder::dialogue::NumberError::none)) {
     std::abort();
   }
   if (!valid) {

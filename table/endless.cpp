@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-namespace sell_ladder {
+namespace sell_ladder::table {
 
 // Why the check is exact. The running price starts at cost and goes
 // price <- fl(price + step) while high >= price.
@@ -83,4 +83,4 @@ EndlessCheck check_endless(double high, double cost, double step) {
   return {};
 }
 
-}  // namespace sell_ladder
+}  // namespace sell_ladder::table

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace sell_ladder {
+namespace sell_ladder::table {
 
 // Why a ladder would never end, if it would not.
 enum class Endless {
@@ -22,4 +22,4 @@ struct EndlessCheck {
 //   (1e300, 0, 1) -> step_too_small, stops_at 2^53     (1e7, 0, 1) -> no
 EndlessCheck check_endless(double high, double cost, double step);
 
-}  // namespace sell_ladder
+}  // namespace sell_ladder::table

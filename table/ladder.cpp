@@ -11,7 +11,7 @@
 // profit the gain per share and selltake the row's total gain. Elsewhere
 // here they are high, cost, step and price.
 
-namespace sell_ladder {
+namespace sell_ladder::table {
 namespace {
 
 constexpr std::string_view sell_text = "\tSell @ $";
@@ -31,7 +31,7 @@ using money_detail::put;
 }  // namespace
 
 void ShowMeTheMoney(double rangecalc, double profitfromcost, double increment, double shares,
-                    Output& out) {
+                    console::Output& out) {
   const double staticcost = profitfromcost;
   MoneyColumn prices;
   MoneyColumn gains;
@@ -49,4 +49,4 @@ void ShowMeTheMoney(double rangecalc, double profitfromcost, double increment, d
   }
 }
 
-}  // namespace sell_ladder
+}  // namespace sell_ladder::table

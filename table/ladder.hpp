@@ -2,7 +2,7 @@
 
 #include "console/output.hpp"
 
-namespace sell_ladder {
+namespace sell_ladder::table {
 
 // Writes the sell rows: starting at the cost `profitfromcost`, while the
 // projected high `rangecalc` is at least the running price, raises the price
@@ -13,6 +13,6 @@ namespace sell_ladder {
 //   (9, 10, 1, 100) -> no rows
 // table/endless.hpp tells beforehand whether it would never end.
 void ShowMeTheMoney(double rangecalc, double profitfromcost, double increment, double shares,
-                    Output& out);
+                    console::Output& out);
 
-}  // namespace sell_ladder
+}  // namespace sell_ladder::table

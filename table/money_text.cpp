@@ -10,7 +10,7 @@
 
 #include "text/std_fallback.hpp"
 
-namespace sell_ladder {
+namespace sell_ladder::table {
 namespace {
 
 using money_detail::put;
@@ -43,7 +43,7 @@ char* write_money_text_exact(char* out, double amount) noexcept {
   // to_chars with a precision is exact and rounds ties to even.
   std::array<char, money_whole_digits_max + 3> plain{};
   const auto converted =
-      to_chars_fixed(plain.data(), plain.data() + plain.size(), std::fabs(amount), 2);
+      text::to_chars_fixed(plain.data(), plain.data() + plain.size(), std::fabs(amount), 2);
   assert(converted.ec == std::errc{});
   return put_grouped(
       out, std::string_view(plain.data(), static_cast<std::size_t>(converted.ptr - plain.data())));
@@ -77,4 +77,4 @@ std::string money_text_exact(double amount) {
   return std::string(text.data(), static_cast<std::size_t>(end - text.data()));
 }
 
-}  // namespace sell_ladder
+}  // namespace sell_ladder::table

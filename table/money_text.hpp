@@ -11,7 +11,7 @@
 
 #include "text/std_fallback.hpp"
 
-namespace sell_ladder {
+namespace sell_ladder::table {
 
 // Digits in the whole part of the largest finite double (about 1.8e308).
 inline constexpr std::size_t money_whole_digits_max =
@@ -93,7 +93,7 @@ class MoneyColumn {
   std::ptrdiff_t negative_ = 0;
 };
 
-}  // namespace sell_ladder
+}  // namespace sell_ladder::table
 
 // The inline fast path: every sell row calls it three times.
 #include "table/money_text_inl.hpp"  // IWYU pragma: export

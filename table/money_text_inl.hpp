@@ -14,7 +14,7 @@
 #include "text/precondition.hpp"
 #include "text/std_fallback.hpp"
 
-namespace sell_ladder {
+namespace sell_ladder::table {
 
 namespace money_detail {
 
@@ -23,12 +23,12 @@ namespace money_detail {
 // quotient is odd, carries into the quotient exactly when the part cut off
 // is more than half, or exactly half with an odd quotient. Needs x < 2^63.
 constexpr std::uint64_t rounding_addend(unsigned shift) noexcept {
-  expects(shift >= 1 && shift <= 63);
+  text::expects(shift >= 1 && shift <= 63);
   return (std::uint64_t{1} << (shift - 1)) - 1;  // half - 1
 }
 constexpr std::uint64_t shift_rounding_half_even(std::uint64_t x, unsigned shift,
                                                  std::uint64_t addend) noexcept {
-  expects(addend == rounding_addend(shift) && x < (std::uint64_t{1} << 63));
+  text::expects(addend == rounding_addend(shift) && x < (std::uint64_t{1} << 63));
   return (x + addend + ((x >> shift) & 1U)) >> shift;
 }
 constexpr std::uint64_t shift_rounding_half_even(std::uint64_t x, unsigned shift) noexcept {
@@ -65,7 +65,7 @@ inline constexpr std::array<char, 4000> comma_groups = [] {
 
 // Writes the two digits of pair < 100 at out.
 inline void put_pair(char* out, std::uint64_t pair) noexcept {
-  expects(pair < 100);
+  text::expects(pair < 100);
   std::memcpy(out, &digit_pairs[static_cast<std::size_t>(2 * pair)], 2);
 }
 
@@ -145,12 +145,11 @@ consteval FractionEnding<Width>::FractionEnding(std::string_view text)
   }
 }
 
-
 template <std::size_t Width>
 inline char* MoneyColumn::write(char* out, double amount,
                                 const FractionEnding<Width>& ending) noexcept {
   static_assert(money_detail::column_prefix_max <= 32 && money_text_max_size >= 32 + 4 + 3);
-  const auto bits = bit_cast<std::uint64_t>(amount);
+  const auto bits = text::bit_cast<std::uint64_t>(amount);
   std::uint64_t whole = 0;
   std::uint64_t cents = 0;  // of the part after the point, 0 to 99
   std::ptrdiff_t negative = 0;
@@ -217,4 +216,4 @@ inline char* write_money_text(char* out, double amount) noexcept {
   return column.write(out, amount);
 }
 
-}  // namespace sell_ladder
+}  // namespace sell_ladder::table

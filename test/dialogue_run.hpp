@@ -16,16 +16,16 @@ namespace sell_ladder::test {
 
 struct DialogueRun {
   std::string output;
-  std::optional<Failure> failure;
+  std::optional<dialogue::Failure> failure;
 };
 
 // One run of the dialogue on `input`, through the fake standard streams.
 inline DialogueRun run_dialogue_on(std::string_view input) {
   console::fake::start({.input = std::string(input)});
-  LineReader in;
-  Output out;
+  console::LineReader in;
+  console::Output out;
   DialogueRun result;
-  result.failure = run_dialogue(in, out);
+  result.failure = dialogue::run_dialogue(in, out);
   out.flush();
   result.output = console::fake::output();
   return result;

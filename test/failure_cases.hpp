@@ -12,6 +12,9 @@
 
 namespace sell_ladder::test {
 
+using dialogue::Failure;
+using dialogue::Question;
+
 // A run that ends in failure: its input, what standard output then holds,
 // and which failure at which read ends it.
 struct FailureCase {

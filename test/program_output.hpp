@@ -27,6 +27,6 @@ inline std::string prompts_up_to(std::size_t count) {
 }
 
 // The banner line as written, with its line feeds.
-inline const std::string banner = std::string("\nDownload Free @ ") + site_address + "\n";
+inline const std::string banner = std::string("\nDownload Free @ ") + dialogue::site_address + "\n";
 
 }  // namespace sell_ladder::test

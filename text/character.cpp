@@ -7,7 +7,7 @@
 
 #include "text/unicode_tables.hpp"
 
-namespace sell_ladder {
+namespace sell_ladder::text {
 namespace {
 
 using unicode_tables::CaseRun;
@@ -64,4 +64,4 @@ bool is_white_space(char32_t code_point) noexcept {
   return range != nullptr && code_point <= range->last;
 }
 
-}  // namespace sell_ladder
+}  // namespace sell_ladder::text

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstddef>
 
-namespace sell_ladder {
+namespace sell_ladder::text {
 
 // The full upper case of one code point: one to three code points.
 struct UpperCase {
@@ -29,4 +29,4 @@ int decimal_digit_value(char32_t code_point) noexcept;
 //   is_white_space(U'\u200B') -> false
 bool is_white_space(char32_t code_point) noexcept;
 
-}  // namespace sell_ladder
+}  // namespace sell_ladder::text

@@ -5,7 +5,7 @@
 #include "text/character.hpp"
 #include "text/utf8.hpp"
 
-namespace sell_ladder {
+namespace sell_ladder::text {
 
 std::string map_to_ascii(std::string_view answer) {
   assert(!first_invalid_utf8(answer));
@@ -27,4 +27,4 @@ std::string map_to_ascii(std::string_view answer) {
   return mapped;
 }
 
-}  // namespace sell_ladder
+}  // namespace sell_ladder::text

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace sell_ladder {
+namespace sell_ladder::text {
 
 // Stands in mapped text for a character outside ASCII that is neither white
 // space nor a decimal digit; it is not ASCII, so no ASCII syntax matches it.
@@ -17,4 +17,4 @@ inline constexpr char foreign_character = '\x80';
 //   map_to_ascii("\u00BD") -> "\x80"
 std::string map_to_ascii(std::string_view answer);
 
-}  // namespace sell_ladder
+}  // namespace sell_ladder::text

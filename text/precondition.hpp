@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-namespace sell_ladder {
+namespace sell_ladder::text {
 
 // Whether the helpers that run on every row check their preconditions:
 // SELL_LADDER_CHECK_PRECONDITIONS, a CMake option that the test builds and
@@ -19,4 +19,4 @@ constexpr void expects(bool condition) noexcept {
   }
 }
 
-}  // namespace sell_ladder
+}  // namespace sell_ladder::text

@@ -6,7 +6,7 @@
 
 #include "text/unicode_tables.hpp"
 
-namespace sell_ladder::unicode_tables {
+namespace sell_ladder::text::unicode_tables {
 
 const char unicode_version[] = "15.0.0";
 
@@ -158,4 +158,4 @@ constexpr CodeRange white_space_table[] = {
 };
 const std::span<const CodeRange> white_space = white_space_table;
 
-}  // namespace sell_ladder::unicode_tables
+}  // namespace sell_ladder::text::unicode_tables

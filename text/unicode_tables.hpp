@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-namespace sell_ladder::unicode_tables {
+namespace sell_ladder::text::unicode_tables {
 
 // Code points first, first + stride, ... up to last upper-case to themselves
 // plus delta; in a run of stride 2 the code points between them have no
@@ -38,4 +38,4 @@ extern const std::span<const SpecialUpper> special_uppers;  // sorted by code po
 extern const std::span<const char32_t> digit_zeros;         // sorted
 extern const std::span<const CodeRange> white_space;        // sorted
 
-}  // namespace sell_ladder::unicode_tables
+}  // namespace sell_ladder::text::unicode_tables

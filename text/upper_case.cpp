@@ -6,7 +6,7 @@
 #include "text/character.hpp"
 #include "text/utf8.hpp"
 
-namespace sell_ladder {
+namespace sell_ladder::text {
 
 std::string upper_case(std::string_view text) {
   std::string out;
@@ -29,4 +29,4 @@ std::string upper_case(std::string_view text) {
   return out;
 }
 
-}  // namespace sell_ladder
+}  // namespace sell_ladder::text

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace sell_ladder {
+namespace sell_ladder::text {
 
 // Every character of well-formed UTF-8 text replaced by its full Unicode
 // upper-case mapping, the same in every locale; characters with no upper
@@ -12,4 +12,4 @@ namespace sell_ladder {
 //   upper_case("ǆ1-") -> "Ǆ1-"     upper_case("") -> ""
 std::string upper_case(std::string_view text);
 
-}  // namespace sell_ladder
+}  // namespace sell_ladder::text

@@ -4,7 +4,7 @@
 
 #include "text/utf8.hpp"
 
-namespace sell_ladder {
+namespace sell_ladder::text {
 namespace {
 
 bool is_high_surrogate(char32_t unit) noexcept { return unit >= 0xD800 && unit <= 0xDBFF; }
@@ -77,4 +77,4 @@ std::size_t append_utf8_as_utf16(std::u16string& out, std::string_view bytes) {
   return at;
 }
 
-}  // namespace sell_ladder
+}  // namespace sell_ladder::text

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace sell_ladder {
+namespace sell_ladder::text {
 
 // Appends UTF-16 code units as UTF-8. A surrogate pair becomes its code
 // point; a lone surrogate gets the three-byte pattern that append_utf8 gives
@@ -21,4 +21,4 @@ void append_utf16_as_utf8(std::string& out, std::u16string_view units, char16_t&
 //   "a\xc3\x9f" -> u"a\u00DF", 3     "a\xc3" -> u"a", 1     "\xff!" -> u"\uFFFD!", 2
 std::size_t append_utf8_as_utf16(std::u16string& out, std::string_view bytes);
 
-}  // namespace sell_ladder
+}  // namespace sell_ladder::text

@@ -3,7 +3,7 @@
 #include <array>
 #include <cassert>
 
-namespace sell_ladder {
+namespace sell_ladder::text {
 namespace {
 
 constexpr std::array<Utf8LeadRange, 8> lead_ranges = {{
@@ -89,4 +89,4 @@ void append_utf8(std::string& out, char32_t code_point) {
   }
 }
 
-}  // namespace sell_ladder
+}  // namespace sell_ladder::text

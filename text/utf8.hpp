@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace sell_ladder {
+namespace sell_ladder::text {
 
 // Byte offset of the first byte that does not begin a well-formed UTF-8
 // sequence (a stray continuation byte, a cut sequence, an overlong form, an
@@ -50,4 +50,4 @@ const Utf8LeadRange* utf8_lead_range(unsigned char lead) noexcept;
 //   append_utf8(s, 0xD800) appends "\xed\xa0\x80"
 void append_utf8(std::string& out, char32_t code_point);
 
-}  // namespace sell_ladder
+}  // namespace sell_ladder::text

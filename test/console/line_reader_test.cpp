@@ -14,7 +14,7 @@
 
 #include "console/system_fake.hpp"
 
-namespace sell_ladder {
+namespace sell_ladder::console {
 namespace {
 
 using namespace std::literals;
@@ -110,4 +110,4 @@ TEST(LineReader, ReadsLinesLongerThanItsBuffer) {
 }
 
 }  // namespace
-}  // namespace sell_ladder
+}  // namespace sell_ladder::console

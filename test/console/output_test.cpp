@@ -13,7 +13,7 @@
 
 #include "console/system_fake.hpp"
 
-namespace sell_ladder {
+namespace sell_ladder::console {
 namespace {
 
 TEST(Output, WritesEverythingThroughShortInterruptedAndBlockedWrites) {
@@ -69,4 +69,4 @@ TEST(Output, KeepsTheFirstErrorAndDropsWhatFollows) {
 }
 
 }  // namespace
-}  // namespace sell_ladder
+}  // namespace sell_ladder::console

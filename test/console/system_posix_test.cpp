@@ -14,7 +14,7 @@
 #include "redirect.hpp"
 #include "table/ladder.hpp"
 
-namespace sell_ladder {
+namespace sell_ladder::console {
 namespace {
 
 // A program feeding answers through a pipe waits for each prompt: after a
@@ -81,10 +81,10 @@ TEST(Ladder, StopsWhenStandardOutputFails) {
   ASSERT_GE(full, 0);
   const test::Redirect to_full(STDOUT_FILENO, full);
   close(full);
-  Output out;                          // the first block fails
-  ShowMeTheMoney(1e15, 0, 1, 1, out);  // would be 10^15 rows
+  Output out;                                 // the first block fails
+  table::ShowMeTheMoney(1e15, 0, 1, 1, out);  // would be 10^15 rows
   EXPECT_EQ(out.error(), ENOSPC);
 }
 
 }  // namespace
-}  // namespace sell_ladder
+}  // namespace sell_ladder::console

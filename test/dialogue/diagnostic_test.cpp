@@ -11,7 +11,7 @@
 
 #include "dialogue_run.hpp"
 
-namespace sell_ladder {
+namespace sell_ladder::dialogue {
 namespace {
 
 using namespace std::literals;
@@ -103,4 +103,4 @@ TEST(Diagnostic, SaysWhichAnswerWhatIsWrongAndWhatWouldDo) {
 }
 
 }  // namespace
-}  // namespace sell_ladder
+}  // namespace sell_ladder::dialogue

@@ -13,7 +13,7 @@
 #include "failure_cases.hpp"
 #include "program_output.hpp"
 
-namespace sell_ladder {
+namespace sell_ladder::dialogue {
 namespace {
 
 using namespace std::literals;
@@ -72,4 +72,4 @@ TEST(Dialogue, EndsAtTheFirstFailureWithOnlyThePromptsSoFar) {
 }
 
 }  // namespace
-}  // namespace sell_ladder
+}  // namespace sell_ladder::dialogue

@@ -14,7 +14,7 @@
 #include "program_output.hpp"
 #include "run_program.hpp"
 
-namespace sell_ladder {
+namespace sell_ladder::dialogue {
 namespace {
 
 using namespace std::literals;
@@ -195,4 +195,4 @@ TEST(Faults, RandomInputsAlwaysEndWithTheRightStatus) {
 }
 
 }  // namespace
-}  // namespace sell_ladder
+}  // namespace sell_ladder::dialogue

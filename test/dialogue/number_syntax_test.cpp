@@ -17,7 +17,7 @@
 #include "exact_money.hpp"
 #include "test_support.hpp"
 
-namespace sell_ladder {
+namespace sell_ladder::dialogue {
 namespace {
 
 using namespace std::literals;
@@ -211,7 +211,8 @@ TEST(NumberSyntax, AgreesWithStrtodOnRandomNumerals) {
     const NumberRead read = read_number(text);
     ASSERT_EQ(read.error, NumberError::none) << text;
     const double expected = std::strtod(plain.c_str(), nullptr);
-    ASSERT_EQ(bit_cast<std::uint64_t>(read.value), bit_cast<std::uint64_t>(expected)) << text;
+    ASSERT_EQ(text::bit_cast<std::uint64_t>(read.value), text::bit_cast<std::uint64_t>(expected))
+        << text;
   }
 }
 
@@ -232,7 +233,7 @@ TEST(NumberSyntax, ReadsHalfwayPointsToEvenAgainstExactDecimals) {
                                  std::numeric_limits<double>::max()};
   std::mt19937_64 random(1075);
   while (doubles.size() < test::random_cases(2'000)) {
-    const double x = bit_cast<double>(random() >> 1);  // positive
+    const double x = text::bit_cast<double>(random() >> 1);  // positive
     if (std::isfinite(x)) {
       doubles.push_back(x);
     }
@@ -242,7 +243,7 @@ TEST(NumberSyntax, ReadsHalfwayPointsToEvenAgainstExactDecimals) {
     return value.digits + std::string(last) + "e-" + std::to_string(value.scale + last.size());
   };
   for (const double x : doubles) {
-    const auto bits = bit_cast<std::uint64_t>(x);
+    const auto bits = text::bit_cast<std::uint64_t>(x);
     const auto biased = static_cast<int>(bits >> 52);
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
     const std::uint64_t m = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
@@ -267,7 +268,7 @@ TEST(NumberSyntax, ReadsHalfwayPointsToEvenAgainstExactDecimals) {
     for (const auto& c : cases) {
       const NumberRead read = read_number(c.text);
       ASSERT_EQ(read.error, NumberError::none) << c.text;
-      ASSERT_EQ(bit_cast<std::uint64_t>(read.value), bit_cast<std::uint64_t>(c.value))
+      ASSERT_EQ(text::bit_cast<std::uint64_t>(read.value), text::bit_cast<std::uint64_t>(c.value))
           << std::hexfloat << x << ": " << c.text;
     }
   }
@@ -283,4 +284,4 @@ TEST(NumberSyntax, ReadsVeryLongAnswers) {
 }
 
 }  // namespace
-}  // namespace sell_ladder
+}  // namespace sell_ladder::dialogue

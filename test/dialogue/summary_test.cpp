@@ -7,7 +7,7 @@
 #include "dialogue/site.hpp"
 #include "dialogue/summary.hpp"
 
-namespace sell_ladder {
+namespace sell_ladder::dialogue {
 namespace {
 
 TEST(SummaryLine, JoinsTheAnswersAndAmounts) {
@@ -35,4 +35,4 @@ TEST(BannerLine, NamesTheSiteOnALineOfItsOwn) {
 }
 
 }  // namespace
-}  // namespace sell_ladder
+}  // namespace sell_ladder::dialogue

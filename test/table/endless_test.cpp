@@ -6,7 +6,7 @@
 #include <limits>
 #include <optional>
 
-namespace sell_ladder {
+namespace sell_ladder::table {
 namespace {
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
@@ -147,4 +147,4 @@ TEST(EndlessCheck, AgreesWithTheLoopAroundInfinities) {
 }
 
 }  // namespace
-}  // namespace sell_ladder
+}  // namespace sell_ladder::table

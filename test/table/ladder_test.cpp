@@ -13,7 +13,9 @@
 #include "console/system_fake.hpp"
 #include "table/money_text.hpp"
 
-namespace sell_ladder {
+namespace sell_ladder::table {
+
+using console::Output;
 namespace {
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
@@ -22,7 +24,7 @@ constexpr double inf = std::numeric_limits<double>::infinity();
 // The rows ShowMeTheMoney writes, through the fake standard output.
 std::string rows(double high, double cost, double step, double shares) {
   console::fake::start({});
-  Output out;
+  console::Output out;
   ShowMeTheMoney(high, cost, step, shares, out);
   EXPECT_TRUE(out.flush());
   return console::fake::output();
@@ -133,11 +135,11 @@ TEST(Ladder, WritesRowsOfTheLongestAmountsWhole) {
 
 TEST(Ladder, StopsWhenTheOutputFails) {
   console::fake::start({.output_room = 1'000'000});  // full after a million bytes
-  Output limited;
+  console::Output limited;
   ShowMeTheMoney(1e15, 0, 1, 1, limited);
   EXPECT_EQ(limited.error(), ENOSPC);
   EXPECT_LE(console::fake::output().size(), 1'000'000U);
 }
 
 }  // namespace
-}  // namespace sell_ladder
+}  // namespace sell_ladder::table

@@ -15,7 +15,7 @@
 #include "exact_money.hpp"
 #include "test_support.hpp"
 
-namespace sell_ladder {
+namespace sell_ladder::table {
 namespace {
 
 struct MoneyCase {
@@ -105,7 +105,7 @@ std::vector<double> hard_amounts(std::size_t random_count) {
   std::vector<double> amounts;
   std::mt19937_64 random(20261216);
   for (std::size_t i = 0; i < random_count; ++i) {
-    amounts.push_back(bit_cast<double>(random()));
+    amounts.push_back(text::bit_cast<double>(random()));
   }
   for (int e = -1074; e <= 1023; ++e) {
     amounts.push_back(std::ldexp(1.0, e));
@@ -228,4 +228,4 @@ TEST(MoneyText, ExactPathAgreesWithDecimalExpansion) {
 }
 
 }  // namespace
-}  // namespace sell_ladder
+}  // namespace sell_ladder::table

@@ -13,7 +13,7 @@
 #include "text/unicode_tables.hpp"
 #include "text/utf8.hpp"
 
-namespace sell_ladder {
+namespace sell_ladder::text {
 namespace {
 
 bool is_surrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
@@ -77,4 +77,4 @@ TEST(UnicodeTables, AgreeWithIcuOnEveryCodePoint) {
 }
 
 }  // namespace
-}  // namespace sell_ladder
+}  // namespace sell_ladder::text

@@ -9,7 +9,7 @@
 #include "text/character.hpp"
 #include "text/utf8.hpp"
 
-namespace sell_ladder {
+namespace sell_ladder::text {
 namespace {
 
 std::string utf8_of(const UpperCase& upper) {
@@ -51,4 +51,4 @@ TEST(Character, AnswersTheContractExamples) {
 }
 
 }  // namespace
-}  // namespace sell_ladder
+}  // namespace sell_ladder::text

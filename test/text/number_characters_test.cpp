@@ -6,7 +6,7 @@
 
 #include "text/number_characters.hpp"
 
-namespace sell_ladder {
+namespace sell_ladder::text {
 namespace {
 
 TEST(NumberCharacters, MapsEachCharacterToOneAsciiCharacter) {
@@ -28,4 +28,4 @@ TEST(NumberCharacters, MapsEachCharacterToOneAsciiCharacter) {
 }
 
 }  // namespace
-}  // namespace sell_ladder
+}  // namespace sell_ladder::text

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <system_error>
 
-namespace sell_ladder {
+namespace sell_ladder::text {
 namespace {
 
 TEST(StdFallback, BitCastKeepsEveryBit) {
@@ -81,4 +81,4 @@ TEST(StdFallback, ToCharsFixedRoundsTheExactValueToEven) {
 }
 
 }  // namespace
-}  // namespace sell_ladder
+}  // namespace sell_ladder::text

@@ -8,7 +8,7 @@
 
 #include "text/upper_case.hpp"
 
-namespace sell_ladder {
+namespace sell_ladder::text {
 namespace {
 
 using namespace std::literals;
@@ -57,4 +57,4 @@ TEST(UpperCase, MapsALongTextWhole) {
 }
 
 }  // namespace
-}  // namespace sell_ladder
+}  // namespace sell_ladder::text

@@ -8,7 +8,7 @@
 
 #include "text/utf16.hpp"
 
-namespace sell_ladder {
+namespace sell_ladder::text {
 namespace {
 
 using namespace std::literals;
@@ -69,4 +69,4 @@ TEST(Utf16, TurnsUtf8IntoConsoleUnits) {
 }
 
 }  // namespace
-}  // namespace sell_ladder
+}  // namespace sell_ladder::text

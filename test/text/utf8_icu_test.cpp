@@ -11,7 +11,7 @@
 
 #include "text/utf8.hpp"
 
-namespace sell_ladder {
+namespace sell_ladder::text {
 namespace {
 
 // Decodes the front of `bytes` with ICU's U8_NEXT: the code point and its
@@ -87,4 +87,4 @@ TEST(Utf8, DecodesEveryLeadByteWithContinuationsAsIcuDoes) {
 }
 
 }  // namespace
-}  // namespace sell_ladder
+}  // namespace sell_ladder::text

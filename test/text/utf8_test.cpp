@@ -11,7 +11,7 @@
 
 #include "text/utf8.hpp"
 
-namespace sell_ladder {
+namespace sell_ladder::text {
 namespace {
 
 using namespace std::literals;
@@ -148,4 +148,4 @@ TEST(Utf8, EncodesEachLengthAndMarksSurrogates) {
 }
 
 }  // namespace
-}  // namespace sell_ladder
+}  // namespace sell_ladder::text
