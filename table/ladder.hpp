@@ -4,6 +4,9 @@
 
 namespace sell_ladder::table {
 
+// Names: rangecalc is the projected high, profitfromcost the running sell
+// price (it starts at the cost), increment the step, shares the shares held.
+//
 // Writes the sell rows: starting at the cost `profitfromcost`, while the
 // projected high `rangecalc` is at least the running price, raises the price
 // by `increment` (accumulated, one addition a row) and writes one row

@@ -28,7 +28,8 @@ constexpr std::uint64_t rounding_addend(unsigned shift) noexcept {
 }
 constexpr std::uint64_t shift_rounding_half_even(std::uint64_t x, unsigned shift,
                                                  std::uint64_t addend) noexcept {
-  text::expects(addend == rounding_addend(shift) && x < (std::uint64_t{1} << 63));
+  text::expects(shift >= 1 && shift <= 63 && addend == rounding_addend(shift) &&
+                x < (std::uint64_t{1} << 63));
   return (x + addend + ((x >> shift) & 1U)) >> shift;
 }
 constexpr std::uint64_t shift_rounding_half_even(std::uint64_t x, unsigned shift) noexcept {
@@ -211,6 +212,7 @@ inline char* MoneyColumn::write(char* out, double amount) noexcept {
 }
 
 // One amount is a column of one: the same fast path as every row's.
+// NOLINTNEXTLINE(bugprone-exception-escape): the ending is made at compile time
 inline char* write_money_text(char* out, double amount) noexcept {
   MoneyColumn column;
   return column.write(out, amount);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cassert>
+#include <cstdlib>
 
 namespace sell_ladder::text {
 
@@ -11,11 +11,14 @@ namespace sell_ladder::text {
 inline constexpr bool preconditions_checked = SELL_LADDER_CHECK_PRECONDITIONS != 0;
 
 // Checks the precondition of a helper on the per-row path where
-// preconditions_checked is set, as assert does; compiles to nothing
-// elsewhere. The condition must be free of side effects.
+// preconditions_checked is set, ending the program with std::abort (a
+// sanitizer's or debugger's stack shows where) when it does not hold;
+// compiles to nothing elsewhere. The condition must be free of side effects.
 constexpr void expects(bool condition) noexcept {
   if constexpr (preconditions_checked) {
-    assert(condition);
+    if (!condition) {
+      std::abort();
+    }
   }
 }
 

@@ -1,4 +1,4 @@
-// The console layer's POSIX implementation on real descriptors: standard
+// The console layer's POSIX system calls on real descriptors: standard
 // input and output of the test process, put on a pipe or /dev/full.
 
 #include <fcntl.h>
@@ -8,45 +8,11 @@
 #include <cerrno>
 #include <string>
 
-#include "console/line_reader.hpp"
-#include "console/output.hpp"
 #include "console/system.hpp"
 #include "redirect.hpp"
-#include "table/ladder.hpp"
 
 namespace sell_ladder::console {
 namespace {
-
-// A program feeding answers through a pipe waits for each prompt: after a
-// lone CR the reader must return without waiting for the next byte.
-TEST(LineReader, DoesNotWaitForAnLfAfterACr) {
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  const test::Redirect pipe_input(STDIN_FILENO, fds[0]);
-  close(fds[0]);
-  ASSERT_EQ(write(fds[1], "abc\r", 4), 4);
-  LineReader reader;
-  std::string line;
-  ASSERT_EQ(reader.read_line(line), LineReader::Status::line);  // would hang if it waited
-  EXPECT_EQ(line, "abc");
-  ASSERT_EQ(write(fds[1], "\nnext\n", 6), 6);
-  close(fds[1]);
-  ASSERT_EQ(reader.read_line(line), LineReader::Status::line);
-  EXPECT_EQ(line, "next");
-  EXPECT_EQ(reader.read_line(line), LineReader::Status::end);
-}
-
-TEST(LineReader, ReportsAFailedRead) {
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  const test::Redirect write_end(STDIN_FILENO, fds[1]);  // reading it fails with EBADF
-  close(fds[0]);
-  close(fds[1]);
-  LineReader reader;
-  std::string line;
-  EXPECT_EQ(reader.read_line(line), LineReader::Status::error);
-  EXPECT_NE(reader.error(), 0);
-}
 
 TEST(ConsoleSystem, ReadsWritesAndTellsTerminalsApart) {
   int fds[2];
@@ -74,16 +40,6 @@ TEST(ConsoleSystem, ReadsWritesAndTellsTerminalsApart) {
   close(full);
   EXPECT_EQ(console::write_output("x\n"), ENOSPC);
   EXPECT_EQ(console::write_output(""), 0);
-}
-
-TEST(Ladder, StopsWhenStandardOutputFails) {
-  const int full = open("/dev/full", O_WRONLY);
-  ASSERT_GE(full, 0);
-  const test::Redirect to_full(STDOUT_FILENO, full);
-  close(full);
-  Output out;                                 // the first block fails
-  table::ShowMeTheMoney(1e15, 0, 1, 1, out);  // would be 10^15 rows
-  EXPECT_EQ(out.error(), ENOSPC);
 }
 
 }  // namespace

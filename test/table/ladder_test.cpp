@@ -96,8 +96,8 @@ TEST(Ladder, RoundsEachOperationToADouble) {
   }
 }
 
-TEST(Ladder, KeepsMemoryFlatAndRowsWhole) {
-  // More rows than one block holds: every row arrives whole and in order.
+TEST(Ladder, WritesEveryRowWholeAndInOrderAcrossBlocks) {
+  // More rows than one block holds (the peak memory is make bench's).
   const std::string text = rows(99'999, 0, 1, 3.7);
   std::istringstream lines(text);
   std::string line;

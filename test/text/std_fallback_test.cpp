@@ -25,11 +25,19 @@ TEST(StdFallback, BitCastKeepsEveryBit) {
 }
 
 TEST(StdFallback, MakeBufferGivesTheRoomAskedFor) {
-  const auto buffer = make_buffer(65536);
+  // Every byte of the room written and read back: a short buffer is an
+  // overflow that AddressSanitizer reports, or a byte that reads back wrong.
+  constexpr std::size_t size = 65536;
+  const auto buffer = make_buffer(size);
   ASSERT_NE(buffer, nullptr);
-  buffer[0] = 'a';
-  buffer[65535] = 'z';
-  EXPECT_EQ(buffer[65535], 'z');
+  for (std::size_t i = 0; i < size; ++i) {
+    buffer[i] = static_cast<char>(i % 251);
+  }
+  std::size_t wrong = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    wrong += buffer[i] != static_cast<char>(i % 251) ? 1U : 0U;
+  }
+  EXPECT_EQ(wrong, 0U);
 }
 
 TEST(StdFallback, FromCharsReadsTheNearestDoubleOrSaysOutOfRange) {

@@ -37,12 +37,13 @@ TEST(UpperCase, AppliesTheFullRootLocaleMapping) {
 }
 
 TEST(UpperCase, IgnoresTheUserLocale) {
-  // Even where a Turkish locale is installed and chosen, i stays I.
-  const char* previous = std::setlocale(LC_ALL, "tr_TR.UTF-8");
-  EXPECT_EQ(upper_case("i"), "I");
-  if (previous != nullptr) {
-    std::setlocale(LC_ALL, "C");
+  // With a Turkish locale chosen, where the C library's upper case of i
+  // is the dotted capital, i stays I. Skipped where there is no such locale.
+  if (std::setlocale(LC_ALL, "tr_TR.UTF-8") == nullptr) {
+    GTEST_SKIP() << "no tr_TR.UTF-8 locale here";
   }
+  EXPECT_EQ(upper_case("i"), "I");
+  std::setlocale(LC_ALL, "C");
 }
 
 TEST(UpperCase, MapsALongTextWhole) {
