@@ -172,10 +172,10 @@ test-linux: linux
 	test/linux_tarball_test.sh build/linux-x86_64/sell-ladder-$(VERSION)-linux-x86_64.tar.gz build/release/sell-ladder
 	test/linux_tarball_test.sh build/linux-aarch64/sell-ladder-$(VERSION)-linux-aarch64.tar.gz build/release/sell-ladder
 
-# One release in build/release/sell-ladder-$(VERSION)/: the packages, the
+# One release in build/sell-ladder-$(VERSION)/: the packages, the
 # Windows zip, the web bundle, SHA256SUMS and the download site, checked,
 # then the site tested in headless Chromium.
-RELEASE := build/release/sell-ladder-$(VERSION)
+RELEASE := build/sell-ladder-$(VERSION)
 release: package windows web test-linux
 	@tools/ensure-packages mandoc chromium fonts-dejavu-core wine64 unzip
 	PACKAGE_ARCHS="$(PACKAGE_ARCHS)" tools/make-release

@@ -1,11 +1,12 @@
-# Writes the page's service worker (cmake -P, at build time): SITE is the
-# page's folder, FILES the files it caches (names in SITE, ';'-separated),
-# TEMPLATE web/sw.js.in and PROJECT_VERSION the release. The cache's name
-# holds a sha256 of every cached file's name and content, so that any change
-# to the page gives a new worker, which replaces the old files.
+# Writes the page's service worker (cmake -P, at build time): SITE_FOLDER is
+# the page's folder, FILES the files it caches (names in SITE_FOLDER,
+# ';'-separated), TEMPLATE web/sw.js.in and PROJECT_VERSION the release. The
+# cache's name holds a sha256 of every cached file's name and content, so
+# that any change to the page gives a new worker, which replaces the old
+# files.
 set(content "")
 foreach(file IN LISTS FILES)
-  file(SHA256 "${SITE}/${file}" sum)
+  file(SHA256 "${SITE_FOLDER}/${file}" sum)
   string(APPEND content "${file} ${sum}\n")
 endforeach()
 string(SHA256 hash "${content}")
@@ -16,4 +17,4 @@ foreach(file IN LISTS FILES)
   string(APPEND quoted ",\"${file}\"")
 endforeach()
 set(SELL_LADDER_CACHED_FILES "${quoted}]")
-configure_file("${TEMPLATE}" "${SITE}/sw.js" @ONLY)
+configure_file("${TEMPLATE}" "${SITE_FOLDER}/sw.js" @ONLY)

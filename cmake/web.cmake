@@ -72,7 +72,7 @@ add_custom_command(
 # it caches (cmake/service_worker.cmake).
 add_custom_command(
   OUTPUT "${site}/sw.js"
-  COMMAND "${CMAKE_COMMAND}" "-DSITE=${site}" "-DFILES=${cached_files}"
+  COMMAND "${CMAKE_COMMAND}" "-DSITE_FOLDER=${site}" "-DFILES=${cached_files}"
           "-DTEMPLATE=${PROJECT_SOURCE_DIR}/web/sw.js.in" "-DPROJECT_VERSION=${PROJECT_VERSION}" -P
           "${PROJECT_SOURCE_DIR}/cmake/service_worker.cmake"
   DEPENDS ${cached_paths} "${PROJECT_SOURCE_DIR}/web/sw.js.in"

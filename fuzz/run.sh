@@ -9,7 +9,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:allocator_may_return_null=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-for target in number_reader money_text dialogue; do
+for target in number_syntax money_text dialogue; do
   work="$build/corpus/$target"  # new finds go here, not into the repo
   log="$build/fuzz_$target.log"
   crashes="$build/crashes/$target"  # a failing input, kept out of the repo too
