@@ -33,8 +33,8 @@ std::string money_text(double amount);
 // Writes money_text(amount) at `out`, which must have room for
 // money_text_max_size characters, and returns the end of what it wrote.
 //   write_money_text(out, 12.0) writes "12.00"
-inline char* write_money_text(char* out,
-                              double amount) noexcept;  // NOLINT(bugprone-exception-escape)
+// NOLINTNEXTLINE(bugprone-exception-escape): as MoneyColumn::write
+inline char* write_money_text(char* out, double amount) noexcept;
 
 // The same text made by way of an exact decimal conversion: slower, but with
 // no limit on magnitude. write_money_text uses it above about 1.8e17 and for
