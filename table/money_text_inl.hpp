@@ -24,7 +24,9 @@ namespace money_detail {
 // is more than half, or exactly half with an odd quotient. Needs x < 2^63.
 constexpr std::uint64_t rounding_addend(unsigned shift) noexcept {
   text::expects(shift >= 1 && shift <= 63);
-  return (std::uint64_t{1} << (shift - 1)) - 1;  // half - 1
+  // half - 1; the mask keeps even a shift out of range defined where the
+  // check is off (and costs nothing: the processors' shifts mask alike).
+  return (std::uint64_t{1} << ((shift - 1) & 63U)) - 1;
 }
 constexpr std::uint64_t shift_rounding_half_even(std::uint64_t x, unsigned shift,
                                                  std::uint64_t addend) noexcept {
