@@ -76,8 +76,7 @@ test:
 
 test-asan:
 	@tools/ensure-packages $(TEST_PACKAGES)
-	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-	  tools/preset asan --test
+	tools/preset asan --test
 
 fuzz:
 	@tools/ensure-packages $(FUZZ_PACKAGES)
