@@ -811,7 +811,7 @@ const tests = {
       const files = JSON.parse(/const files = JSON\.parse\('(.*)'\);/.exec(worker)[1])
         .filter((name) => name !== './');
       const version = /const cacheName = 'sell-ladder-([0-9.]+)-/.exec(worker)[1];
-      const made = spawnSync('cmake', [`-DSITE=${folder}`, `-DFILES=${files.join(';')}`,
+      const made = spawnSync('cmake', [`-DSITE_FOLDER=${folder}`, `-DFILES=${files.join(';')}`,
         `-DTEMPLATE=${path.join(here, '..', '..', 'web', 'sw.js.in')}`, `-DPROJECT_VERSION=${version}`,
         '-P', path.join(here, '..', '..', 'cmake', 'service_worker.cmake')]);
       check(made.status === 0, `the new worker: ${made.stderr}`);
