@@ -2,18 +2,16 @@
 # (glibc linked in; the program reads no locale, user or host names and uses
 # no network, the parts of glibc that a static link cannot serve), with its
 # man page, README and license, as sell-ladder-VERSION-linux-CPU.tar.gz
-# (target sell_ladder_linux_tarball, built by default). The same bytes from
-# every build of the same commit: entries sorted, dated by
-# SOURCE_DATE_EPOCH, owned by no one in particular.
+# (target sell_ladder_linux_tarball, built by default), the same bytes from
+# every build of the same commit (cmake/reproducible_archive.cmake).
 target_link_options(sell_ladder_exe PRIVATE -static)
 
 set(name "sell-ladder-${PROJECT_VERSION}-linux-${CMAKE_SYSTEM_PROCESSOR}")
 set(SELL_LADDER_LINUX_TARBALL_FILE "${PROJECT_BINARY_DIR}/${name}.tar.gz")
 set(stage "${PROJECT_BINARY_DIR}/tarball/${name}")
-find_program(SELL_LADDER_TAR tar REQUIRED)
-find_program(SELL_LADDER_GZIP gzip REQUIRED)
+set(staged "${PROJECT_BINARY_DIR}/tarball/staged")
 add_custom_command(
-  OUTPUT "${SELL_LADDER_LINUX_TARBALL_FILE}"
+  OUTPUT "${staged}"
   COMMAND "${CMAKE_COMMAND}" -E rm -rf "${stage}"
   COMMAND "${CMAKE_COMMAND}" -E make_directory "${stage}"
   COMMAND "${CMAKE_COMMAND}" -E copy "$<TARGET_FILE:sell_ladder_exe>" "${stage}/sell-ladder"
@@ -21,11 +19,11 @@ add_custom_command(
           "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_SOURCE_DIR}/LICENSE" "${stage}/"
   COMMAND chmod 755 "${stage}/sell-ladder"
   COMMAND chmod 644 "${stage}/sell-ladder.1" "${stage}/README.md" "${stage}/LICENSE"
-  COMMAND "${SELL_LADDER_TAR}" --sort=name "--mtime=@${SELL_LADDER_SOURCE_DATE_EPOCH}" --owner=0
-          --group=0 --numeric-owner --format=gnu -cf "${name}.tar" -C tarball "${name}"
-  COMMAND "${SELL_LADDER_GZIP}" -9nf "${name}.tar"
-  WORKING_DIRECTORY "${PROJECT_BINARY_DIR}"
+  COMMAND "${CMAKE_COMMAND}" -E touch "${staged}"
   DEPENDS sell_ladder_exe "${PROJECT_BINARY_DIR}/man/sell-ladder.1" "${PROJECT_SOURCE_DIR}/README.md"
           "${PROJECT_SOURCE_DIR}/LICENSE"
   VERBATIM)
+include(cmake/reproducible_archive.cmake)
+sell_ladder_reproducible_archive(OUTPUT "${SELL_LADDER_LINUX_TARBALL_FILE}" FOLDER "tarball/${name}"
+                                 TOP "${name}" DEPENDS "${staged}")
 add_custom_target(sell_ladder_linux_tarball ALL DEPENDS "${SELL_LADDER_LINUX_TARBALL_FILE}")

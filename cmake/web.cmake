@@ -101,19 +101,9 @@ add_custom_command(
 add_custom_target(sell_ladder_site ALL DEPENDS ${site_files})
 
 # The page's folder as one download, the same bytes from every build of the
-# same commit: entries sorted, dated by SOURCE_DATE_EPOCH (the release's
-# date unless the build says otherwise), owned by no one in particular.
-find_program(SELL_LADDER_TAR tar REQUIRED)
-find_program(SELL_LADDER_GZIP gzip REQUIRED)
+# same commit (cmake/reproducible_archive.cmake).
 set(SELL_LADDER_WEB_BUNDLE "${PROJECT_BINARY_DIR}/sell-ladder-${PROJECT_VERSION}-web.tar.gz")
-set(bundle_tar "${PROJECT_BINARY_DIR}/sell-ladder-${PROJECT_VERSION}-web.tar")
-add_custom_command(
-  OUTPUT "${SELL_LADDER_WEB_BUNDLE}"
-  COMMAND "${SELL_LADDER_TAR}" --sort=name "--mtime=@${SELL_LADDER_SOURCE_DATE_EPOCH}" --owner=0
-          --group=0 --numeric-owner --mode=go-w --format=gnu
-          "--transform=s,^site,sell-ladder-${PROJECT_VERSION}-web," -cf "${bundle_tar}" site
-  COMMAND "${SELL_LADDER_GZIP}" -9nf "${bundle_tar}"
-  WORKING_DIRECTORY "${PROJECT_BINARY_DIR}"
-  DEPENDS ${site_files}
-  VERBATIM)
+include(cmake/reproducible_archive.cmake)
+sell_ladder_reproducible_archive(OUTPUT "${SELL_LADDER_WEB_BUNDLE}" FOLDER site
+                                 TOP "sell-ladder-${PROJECT_VERSION}-web" DEPENDS ${site_files})
 add_custom_target(sell_ladder_web_bundle ALL DEPENDS "${SELL_LADDER_WEB_BUNDLE}")
