@@ -28,7 +28,6 @@
 #include <array>
 #include <cassert>
 #include <cerrno>
-#include <string>
 #include <string_view>
 
 #include "console/host_protocol.hpp"

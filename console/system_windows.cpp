@@ -9,8 +9,6 @@
 #include <array>
 #include <cassert>
 #include <cerrno>
-#include <cstring>
-#include <string>
 #include <string_view>
 
 #include "console/stream_calls.hpp"
