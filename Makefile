@@ -56,7 +56,7 @@ export SOURCE_DATE_EPOCH
 NATIVE_ARCH := $(shell dpkg --print-architecture)
 WINDOWS_ZIP := build/windows/sell-ladder-$(VERSION)-windows-x64.zip
 
-.PHONY: run test test-asan fuzz lint format coverage package autopkgtest windows test-windows test-cross linux test-linux web test-web release reproduce reprotest build bench clean
+.PHONY: run test test-asan fuzz lint format coverage package autopkgtest windows test-windows test-cross linux test-linux web test-web release test-apt reproduce reprotest build bench clean
 
 FUZZ_SECONDS ?= 60
 export FUZZ_SECONDS
@@ -172,14 +172,27 @@ test-linux: linux
 	test/linux_tarball_test.sh build/linux-aarch64/sell-ladder-$(VERSION)-linux-aarch64.tar.gz build/release/sell-ladder
 
 # One release in build/sell-ladder-$(VERSION)/: the packages, the
-# Windows zip, the web bundle, SHA256SUMS and the download site, checked,
-# then the site tested in headless Chromium.
+# Windows zip, the web bundle, SHA256SUMS and the download site with its apt
+# repository, checked, then the site tested in headless Chromium. With
+# SIGNING_KEY=FINGERPRINT (a key of the caller's GnuPG keyring) it is
+# signed; without, it is built unsigned and says so.
 RELEASE := build/sell-ladder-$(VERSION)
+SIGNING_KEY ?=
+export SIGNING_KEY
+RELEASE_PACKAGES := mandoc chromium fonts-dejavu-core wine64 unzip gnupg gpgv dpkg-dev debhelper lintian
 release: package windows web test-linux
-	@tools/ensure-packages mandoc chromium fonts-dejavu-core wine64 unzip
+	@tools/ensure-packages $(RELEASE_PACKAGES)
 	PACKAGE_ARCHS="$(PACKAGE_ARCHS)" tools/make-release
 	cd $(RELEASE) && sha256sum -c SHA256SUMS
 	node test/web/site_test.mjs $(RELEASE)/site $(SITE)
+
+# The signed release's apt repository: its signatures and keys, then in a
+# fresh Debian 12 (debootstrap, as root) the site's install lines, the next
+# release by apt-get upgrade, and a tampered or foreign-signed repository
+# refused. Needs the release made with SIGNING_KEY, and that key.
+test-apt:
+	@tools/ensure-packages $(PACKAGE_PACKAGES) debootstrap gnupg gpgv python3
+	test/apt/repository_test.sh $(RELEASE)
 
 # The release's artifacts built twice, from two clones at two paths at two
 # times, and their sha256 compared.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 
 namespace sell_ladder::test {
 
@@ -9,5 +10,8 @@ namespace sell_ladder::test {
 constexpr std::size_t random_cases(std::size_t normal) {
   return SELL_LADDER_LONG_TESTS ? normal * 100 : normal;
 }
+
+inline constexpr double inf = std::numeric_limits<double>::infinity();
+inline constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
 }  // namespace sell_ladder::test

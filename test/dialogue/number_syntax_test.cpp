@@ -22,7 +22,7 @@ namespace {
 
 using namespace std::literals;
 
-constexpr double inf = std::numeric_limits<double>::infinity();
+using test::inf;
 
 struct ValueCase {
   std::string answer;

@@ -6,11 +6,13 @@
 #include <limits>
 #include <optional>
 
+#include "test_support.hpp"
+
 namespace sell_ladder::table {
 namespace {
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double inf = std::numeric_limits<double>::infinity();
+using test::inf;
+using test::nan;
 
 // The loop of ShowMeTheMoney itself: whether it ends within `limit` rows,
 // never ends (the price stopped changing, so each pass is the same), or is

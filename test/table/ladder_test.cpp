@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/system_fake.hpp"
+#include "test_support.hpp"
 #include "table/money_text.hpp"
 
 namespace sell_ladder::table {
@@ -18,8 +19,8 @@ namespace sell_ladder::table {
 using console::Output;
 namespace {
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double inf = std::numeric_limits<double>::infinity();
+using test::inf;
+using test::nan;
 
 // The rows ShowMeTheMoney writes, through the fake standard output.
 std::string rows(double high, double cost, double step, double shares) {

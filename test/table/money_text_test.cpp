@@ -23,8 +23,8 @@ struct MoneyCase {
   const char* text;
 };
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double inf = std::numeric_limits<double>::infinity();
+using test::inf;
+using test::nan;
 constexpr double largest = std::numeric_limits<double>::max();
 constexpr double smallest_subnormal = std::numeric_limits<double>::denorm_min();
 

@@ -12,25 +12,14 @@
 #include "text/character.hpp"
 #include "text/unicode_tables.hpp"
 #include "text/utf8.hpp"
+#include "utf8_of.hpp"
 
 namespace sell_ladder::text {
 namespace {
 
+using test::utf8_of;
+
 bool is_surrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
-
-std::string utf8_of(char32_t c) {
-  std::string text;
-  append_utf8(text, c);
-  return text;
-}
-
-std::string utf8_of(const UpperCase& upper) {
-  std::string text;
-  for (std::size_t i = 0; i < upper.size; ++i) {
-    append_utf8(text, upper.code_points[i]);
-  }
-  return text;
-}
 
 struct CaseMapClose {
   void operator()(UCaseMap* map) const noexcept { ucasemap_close(map); }

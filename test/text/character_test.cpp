@@ -8,17 +8,12 @@
 
 #include "text/character.hpp"
 #include "text/utf8.hpp"
+#include "utf8_of.hpp"
 
 namespace sell_ladder::text {
 namespace {
 
-std::string utf8_of(const UpperCase& upper) {
-  std::string text;
-  for (std::size_t i = 0; i < upper.size; ++i) {
-    append_utf8(text, upper.code_points[i]);
-  }
-  return text;
-}
+using test::utf8_of;
 
 TEST(Character, AnswersTheContractExamples) {
   const struct {

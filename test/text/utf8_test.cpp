@@ -10,17 +10,14 @@
 #include <string_view>
 
 #include "text/utf8.hpp"
+#include "utf8_of.hpp"
 
 namespace sell_ladder::text {
 namespace {
 
-using namespace std::literals;
+using test::utf8_of;
 
-std::string utf8_of(char32_t c) {
-  std::string text;
-  append_utf8(text, c);
-  return text;
-}
+using namespace std::literals;
 
 TEST(Utf8, FindsTheFirstMalformedSequence) {
   const struct {

@@ -10,6 +10,9 @@ import { launch, waitForHooks, watchPolicy, withHooks } from './browser.mjs';
 import { serve } from './serve.mjs';
 
 const [siteFolder, siteAddress] = process.argv.slice(2);
+// The names of the release's downloads, as SHA256SUMS lists them.
+const listed = readFileSync(path.join(siteFolder, 'downloads', 'SHA256SUMS'), 'utf8')
+  .trimEnd().split('\n').map((line) => line.replace(/^[0-9a-f]{64} {2}/, ''));
 
 function check(condition, message) {
   if (!condition) {
@@ -89,8 +92,8 @@ try {
       size: Number(tr.querySelector('[data-size]').dataset.size),
       sha256: tr.querySelector('code').textContent,
     })));
-    check(rows.length === 9, `${rows.length} downloads listed`);
     const sums = readFileSync(path.join(siteFolder, 'downloads', 'SHA256SUMS'), 'utf8');
+    check(rows.length === listed.length, `${rows.length} downloads listed, ${listed.length} in SHA256SUMS`);
     for (const row of rows) {
       const response = await page.request.get(server.url + row.href);
       check(response.ok(), `${row.href}: status ${response.status()}`);
@@ -108,7 +111,8 @@ try {
     const shown = await page.$$eval('#downloads pre', (blocks) => blocks.map((b) => b.textContent).join('\n'));
     const debs = names.filter((name) => name.endsWith('.deb'));
     const tarballs = names.filter((name) => /-linux-[a-z0-9_]+\.tar\.gz$/.test(name));
-    check(debs.length === 3 && tarballs.length === 2, `packages ${debs}, static programs ${tarballs}`);
+    const listedDebs = listed.filter((name) => name.endsWith('.deb'));
+    check(debs.length === listedDebs.length && tarballs.length === 2, `packages ${debs}, static programs ${tarballs}`);
     for (const deb of debs) {
       check(shown.includes(`sudo apt install ./${deb}\n`), `no install line for ${deb}:\n${shown}`);
     }

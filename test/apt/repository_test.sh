@@ -1,0 +1,218 @@
+#!/bin/bash
+# The signed release's apt repository as users meet it. Its signatures
+# verify with the site's keyring and not with another key's, and its key
+# files hold only public material. Every architecture's Packages entry
+# names the file that SHA256SUMS lists. Then, in a fresh Debian 12
+# (debootstrap minbase) with the site served on 127.0.0.1, the site's own
+# install lines install sell-ladder, which prints the example. A next
+# release (one more changelog entry, built here) arrives with apt-get
+# upgrade. Before it does, the same release with one byte of its Packages
+# changed, and then signed by another key, are both refused by apt-get
+# update, and the installed program stays as it was.
+# Usage (as root): SIGNING_KEY=FPR test/apt/repository_test.sh RELEASE_FOLDER
+# SIGNING_KEY is the release's key, in the caller's GnuPG keyring (it signs
+# the next release); the other key is made here, in a GNUPGHOME of its own.
+set -euo pipefail
+release=$(realpath "$1")
+cd "$(dirname "$0")/../.."
+site=$release/site
+version=$(tools/release-facts version)
+address=$(tools/release-facts site)
+arch=$(dpkg --print-architecture)
+fail() { echo "FAILED: $*" >&2; exit 1; }
+ok() { echo "ok: $*"; }
+[ "$(id -u)" -eq 0 ] || fail "needs root (debootstrap, chroot)"
+[[ ${SIGNING_KEY:-} =~ ^[0-9A-Fa-f]{40}$ ]] || fail "SIGNING_KEY is not the release key's fingerprint"
+[ -f "$site/dists/stable/InRelease" ] || fail "$site is no signed release (make release SIGNING_KEY=...)"
+
+# Outside build/: the chroot's /proc is this machine's while it is mounted.
+work=$(mktemp -d /var/tmp/sell-ladder-apt-test.XXXXXX)
+root=$work/root
+server=
+debootstrap=
+cleanup() {
+  [ -z "$debootstrap" ] || { kill "$debootstrap" 2>/dev/null; wait "$debootstrap" 2>/dev/null; } || true
+  [ -z "$server" ] || kill "$server" 2>/dev/null || true
+  [ ! -d "$work/foreign-gnupg" ] || gpgconf --homedir "$work/foreign-gnupg" --kill all 2>/dev/null || true
+  ! mountpoint -q "$root/proc" || umount -l "$root/proc"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+# The fresh Debian 12, fetched and unpacked while the rest is prepared.
+tools/bookworm-chroot "$root" >"$work/debootstrap.log" 2>&1 &
+debootstrap=$!
+
+# --- Signatures and keys ---------------------------------------------------
+keyring=$site/sell-ladder-archive-keyring.gpg
+foreign_home=$work/foreign-gnupg
+foreign_key=$(tools/test-key "$foreign_home" "another key")
+foreign() { GNUPGHOME=$foreign_home "$@"; }
+foreign gpg --batch --export "$foreign_key" >"$work/foreign.gpg"
+
+signed=("$release/SHA256SUMS.asc $release/SHA256SUMS" "$site/downloads/SHA256SUMS.asc $site/downloads/SHA256SUMS"
+  "$site/dists/stable/InRelease" "$site/dists/stable/Release.gpg $site/dists/stable/Release")
+for pair in "${signed[@]}"; do
+  read -ra files <<<"$pair"
+  gpgv --quiet --keyring "$keyring" "${files[@]}" 2>/dev/null ||
+    fail "${files[0]} does not verify with the site's keyring"
+  if gpgv --quiet --keyring "$work/foreign.gpg" "${files[@]}" 2>/dev/null; then
+    fail "${files[0]} verifies with another key"
+  fi
+done
+ok "SHA256SUMS.asc, InRelease and Release.gpg verify with the site's keyring, not with another key's"
+
+tools/check-public-key "$keyring" "$site/sell-ladder-release-key.asc"
+foreign gpg --batch --export-secret-keys "$foreign_key" >"$work/foreign-secret.gpg"
+if tools/check-public-key "$work/foreign-secret.gpg" 2>/dev/null; then
+  fail "check-public-key takes a secret key export for a public one"
+fi
+ok "the site's key files hold only public key material (and a secret export is caught)"
+
+fingerprint=$(gpg --batch --with-colons --show-keys "$keyring" 2>/dev/null | awk -F: '/^fpr:/ {print $10; exit}')
+shown=$(sed -n 's|.*<code id="fingerprint">\([0-9A-F ]*\)</code>.*|\1|p' "$site/index.html" | tr -d ' ')
+[ "$fingerprint" = "${SIGNING_KEY^^}" ] && [ "$shown" = "$fingerprint" ] ||
+  fail "the site shows the fingerprint '$shown'; its keyring's is '$fingerprint', the release key's ${SIGNING_KEY^^}"
+ok "the site shows the full fingerprint of its keyring's key"
+
+# Every architecture's sell-ladder entry names a file of the site whose
+# sha256 is the entry's and SHA256SUMS's.
+read -ra archs < <(sed -n 's/^Architectures: //p' "$site/dists/stable/Release")
+[ ${#archs[@]} -ge 3 ] || fail "the repository has the architectures ${archs[*]}"
+for package_arch in "${archs[@]}"; do
+  entry=$(awk -v RS= '/^Package: sell-ladder\n/' "$site/dists/stable/main/binary-$package_arch/Packages")
+  [ -n "$entry" ] || fail "no sell-ladder in the $package_arch Packages"
+  grep -qx "Architecture: $package_arch" <<<"$entry" || fail "the $package_arch entry is for another architecture"
+  filename=$(sed -n 's/^Filename: //p' <<<"$entry")
+  [ -f "$site/$filename" ] || fail "$package_arch: Filename $filename is no file of the site"
+  sum=$(sha256sum "$site/$filename" | cut -d' ' -f1)
+  grep -qx "SHA256: $sum" <<<"$entry" || fail "$package_arch: $filename's sha256 is not the entry's"
+  grep -qx "$sum  $(basename "$filename")" "$release/SHA256SUMS" || fail "$package_arch: $filename is not in SHA256SUMS"
+done
+ok "the Packages entries of ${archs[*]} name the files that SHA256SUMS lists"
+
+# --- The repositories to serve ---------------------------------------------
+# A copy of the site (hard links) whose repository the caller remakes.
+copy_site() {
+  cp -al "$1/." "$2/"
+  rm -rf "$2/dists"
+  cp -a "$1/dists" "$2/dists"
+}
+
+# The next release: HEAD with one more changelog entry, dated now; its
+# package for this machine, with the others of this release, and the
+# repository made and signed as make release makes it.
+next=$(awk -F. '{print $1 "." $2 "." $3 + 1}' <<<"$version")
+clone=$work/next
+git clone -q "$PWD" "$clone"
+maintainer=$(grep -m1 '^ -- ' debian/changelog | sed 's/>  .*/>/')
+{
+  printf 'sell-ladder (%s) unstable; urgency=medium\n\n  * The release after %s.\n\n%s  %s\n\n' \
+    "$next" "$version" "$maintainer" "$(LC_ALL=C date -u -R)"
+  cat debian/changelog
+} >"$clone/debian/changelog"
+git -C "$clone" -c user.name=test -c user.email=test@sell-ladder.invalid commit -qam "Release $next"
+next_epoch=$("$clone/tools/release-facts" epoch)
+(cd "$clone" && DEB_BUILD_OPTIONS=nocheck SOURCE_DATE_EPOCH=$next_epoch tools/build-package) \
+  >"$work/next-build.log" 2>&1 || { tail -30 "$work/next-build.log"; fail "the next release did not build"; }
+mkdir "$work/next-site"
+copy_site "$site" "$work/next-site"
+rm "$work/next-site/downloads/sell-ladder_${version}_$arch.deb"
+cp "$clone/build/package/sell-ladder_${next}_$arch.deb" "$work/next-site/downloads/"
+SOURCE_DATE_EPOCH=$next_epoch tools/apt-repository "$work/next-site"
+ok "the next release, $next, is built and in its repository"
+
+# The next release with one byte of its Packages changed (its version, so
+# that apt would offer it as an upgrade if it took it), compressed again.
+mkdir "$work/tampered"
+copy_site "$work/next-site" "$work/tampered"
+packages=$work/tampered/dists/stable/main/binary-$arch/Packages
+sed -i "s/^Version: $next\$/Version: ${next%.*}.$((${next##*.} + 1))/" "$packages"
+cmp -s "$packages" "$work/next-site/dists/stable/main/binary-$arch/Packages" && fail "nothing was changed"
+gzip -9 -n -c "$packages" >"$packages.gz"
+# The next release signed by the other key.
+mkdir "$work/foreign-signed"
+copy_site "$work/next-site" "$work/foreign-signed"
+for how in "clear InRelease" "detach Release.gpg"; do
+  read -r way file <<<"$how"
+  GNUPGHOME=$foreign_home SIGNING_KEY=$foreign_key tools/sign "$way" \
+    "$work/foreign-signed/dists/stable/Release" "$work/foreign-signed/dists/stable/$file"
+done
+
+# --- A fresh Debian 12 -------------------------------------------------------
+wait "$debootstrap" || { tail -20 "$work/debootstrap.log"; fail "debootstrap failed"; }
+debootstrap=
+# Only the site's repository: Debian's own is not needed, and not reached.
+rm -f "$root/etc/apt/sources.list" "$root"/etc/apt/sources.list.d/*
+printf 'APT::Get::Assume-Yes "true";\n' >"$root/etc/apt/apt.conf.d/90assume-yes"
+mount -t proc proc "$root/proc"
+in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive "$@"; }
+
+ln -s "$site" "$work/served"
+python3 -u -m http.server --bind 127.0.0.1 --directory "$work/served" 0 >"$work/server.log" 2>&1 &
+server=$!
+for _ in $(seq 100); do
+  port=$(sed -n 's/^Serving HTTP on 127\.0\.0\.1 port \([0-9]*\) .*/\1/p' "$work/server.log")
+  [ -z "$port" ] || break
+  sleep 0.1
+done
+[ -n "$port" ] || fail "the site's server did not start: $(cat "$work/server.log")"
+local_site=http://127.0.0.1:$port/
+serve() { ln -sfn "$1" "$work/served"; }
+
+# The example, run by the installed program, at the version expected.
+sed "s/@SELL_LADDER_SITE@/$address/g" test/example/stdout >"$work/example"
+installed() {
+  local expected=$1 status=0 got
+  got=$(in_root dpkg-query -W -f "\${Version}" sell-ladder)
+  [ "$got" = "$expected" ] || fail "sell-ladder $got is installed, not $expected"
+  in_root sell-ladder <test/example/answers >"$work/out" 2>"$work/err" || status=$?
+  [ "$status" -eq "$(cat test/example/status)" ] && cmp -s "$work/out" "$work/example" &&
+    cmp -s "$work/err" test/example/stderr || fail "sell-ladder $expected does not print the example"
+}
+
+# The site's own install lines, the site's address pointed at 127.0.0.1 (and
+# sudo left out: this is root), the source file pointed there too once the
+# keyring package has put it in place.
+mapfile -t lines < <(python3 -c '
+import html, re, sys
+page = open(sys.argv[1], encoding="utf-8").read()
+print(html.unescape(re.search(r"<pre id=\"apt-install\">(.*?)</pre>", page, re.S).group(1)))
+' "$site/index.html")
+[ ${#lines[@]} -eq 4 ] && [ "${lines[3]}" = "sudo apt install sell-ladder" ] ||
+  fail "the site's install lines are: $(printf '\n  %s' "${lines[@]}")"
+for line in "${lines[@]}"; do
+  line=${line//"https://$address/"/"$local_site"}
+  echo "# ${line#sudo }"
+  in_root sh -c "cd /tmp && ${line#sudo }" >>"$work/apt.log" 2>&1 ||
+    { tail -20 "$work/apt.log"; fail "in a fresh Debian 12: ${line#sudo } failed"; }
+  if [[ $line == "sudo apt install ./"* ]]; then
+    sed -i "s|^URIs: https://$address/\$|URIs: $local_site|" "$root/etc/apt/sources.list.d/sell-ladder.sources"
+    grep -qx "URIs: $local_site" "$root/etc/apt/sources.list.d/sell-ladder.sources" ||
+      fail "the keyring package installed no source of https://$address/"
+  fi
+done
+installed "$version"
+ok "in a fresh Debian 12 the site's install lines install sell-ladder $version, which prints the example"
+
+# apt-get update must fail on each bad repository, saying why.
+refused() {
+  local folder=$1 reason=$2 what=$3
+  serve "$folder"
+  if in_root apt-get update >"$work/update.log" 2>&1; then
+    cat "$work/update.log"
+    fail "apt-get update took $what"
+  fi
+  grep -qE "$reason" "$work/update.log" || { cat "$work/update.log"; fail "apt-get update refused $what, but not for its reason"; }
+  in_root apt-get upgrade >>"$work/update.log" 2>&1 || true
+  installed "$version"
+  ok "apt-get update refuses $what, and sell-ladder $version stays"
+}
+refused "$work/tampered" 'Hash Sum mismatch|unexpected size' "a Packages file with a changed byte"
+refused "$work/foreign-signed" 'NO_PUBKEY|not signed' "a repository signed by another key"
+
+serve "$work/next-site"
+in_root sh -c 'apt-get update && apt-get upgrade' >"$work/upgrade.log" 2>&1 ||
+  { tail -20 "$work/upgrade.log"; fail "apt-get update && apt-get upgrade failed"; }
+installed "$next"
+ok "apt-get update && apt-get upgrade bring the next release, $next, which prints the example"
+echo "all apt repository tests passed"
