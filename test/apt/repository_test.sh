@@ -122,13 +122,15 @@ SOURCE_DATE_EPOCH=$next_epoch tools/apt-repository "$work/next-site"
 ok "the next release, $next, is built and in its repository"
 
 # The next release with one byte of its Packages changed (its version, so
-# that apt would offer it as an upgrade if it took it), compressed again.
+# that apt would offer it as an upgrade if it took it), and its Packages.gz
+# gone, so that apt fetches that file: the same size, another sha256.
 mkdir "$work/tampered"
 copy_site "$work/next-site" "$work/tampered"
 packages=$work/tampered/dists/stable/main/binary-$arch/Packages
 sed -i "s/^Version: $next\$/Version: ${next%.*}.$((${next##*.} + 1))/" "$packages"
-cmp -s "$packages" "$work/next-site/dists/stable/main/binary-$arch/Packages" && fail "nothing was changed"
-gzip -9 -n -c "$packages" >"$packages.gz"
+[ "$(cmp -l "$packages" "$work/next-site/dists/stable/main/binary-$arch/Packages" | wc -l)" -eq 1 ] ||
+  fail "the tampered Packages differs in other than one byte"
+rm "$packages.gz"
 # The next release signed by the other key.
 mkdir "$work/foreign-signed"
 copy_site "$work/next-site" "$work/foreign-signed"
@@ -194,21 +196,22 @@ done
 installed "$version"
 ok "in a fresh Debian 12 the site's install lines install sell-ladder $version, which prints the example"
 
-# apt-get update must fail on each bad repository, saying why.
+# apt-get update must not take a bad repository: it says why (an error for a
+# file whose hash is wrong; for a signature it cannot check, a warning that
+# it keeps the previous index files), and the upgrade after it brings
+# nothing.
 refused() {
   local folder=$1 reason=$2 what=$3
   serve "$folder"
-  if in_root apt-get update >"$work/update.log" 2>&1; then
-    cat "$work/update.log"
-    fail "apt-get update took $what"
-  fi
-  grep -qE "$reason" "$work/update.log" || { cat "$work/update.log"; fail "apt-get update refused $what, but not for its reason"; }
+  in_root apt-get update >"$work/update.log" 2>&1 || true
+  grep -E "$reason" "$work/update.log" || { cat "$work/update.log"; fail "apt-get update did not refuse $what"; }
   in_root apt-get upgrade >>"$work/update.log" 2>&1 || true
   installed "$version"
   ok "apt-get update refuses $what, and sell-ladder $version stays"
 }
-refused "$work/tampered" 'Hash Sum mismatch|unexpected size' "a Packages file with a changed byte"
-refused "$work/foreign-signed" 'NO_PUBKEY|not signed' "a repository signed by another key"
+refused "$work/tampered" '^E: Failed to fetch .*/binary-'"$arch"'/Packages +Hash Sum mismatch' "a Packages file with a changed byte"
+refused "$work/foreign-signed" 'NO_PUBKEY .*The repository is not updated|The repository is not updated.*NO_PUBKEY' \
+  "a repository signed by another key"
 
 serve "$work/next-site"
 in_root sh -c 'apt-get update && apt-get upgrade' >"$work/upgrade.log" 2>&1 ||
