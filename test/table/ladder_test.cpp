@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "console/system_fake.hpp"
-#include "test_support.hpp"
 #include "table/money_text.hpp"
+#include "test_support.hpp"
 
 namespace sell_ladder::table {
 
