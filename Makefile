@@ -154,7 +154,7 @@ test-web: web
 	tools/preset web-test --test
 	tools/preset release
 	node test/web/ladder_test.mjs
-	node test/web/page_test.mjs build/web/site build/release/sell-ladder $(SITE)
+	test/web/page_shards.sh 2 build/web/site build/release/sell-ladder $(SITE)
 	test/end_to_end.sh build/release/sell-ladder "WebAssembly under node" build/web/sell-ladder-node
 	test/web/out_of_memory.sh build/web/sell-ladder-node
 

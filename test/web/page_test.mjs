@@ -869,9 +869,15 @@ const foreign = [];
 const ownServers = [server.url];
 let failures = 0;
 try {
-  // PAGE_TESTS=text runs only the tests whose names hold that text.
+  // PAGE_TESTS=text runs only the tests whose names hold that text, and
+  // PAGE_SHARD=K/N only every Nth test from the Kth (K from 0), so that N
+  // processes share the suite (page_shards.sh).
   const only = process.env.PAGE_TESTS || '';
-  for (const [name, test] of Object.entries(tests).filter(([name]) => name.includes(only))) {
+  const [shard, shards] = (process.env.PAGE_SHARD || '0/1').split('/').map(Number);
+  check(Number.isInteger(shard) && Number.isInteger(shards) && shard >= 0 && shard < shards,
+    `PAGE_SHARD is not K/N with 0 <= K < N: ${process.env.PAGE_SHARD}`);
+  const chosen = Object.entries(tests).filter(([name], index) => name.includes(only) && index % shards === shard);
+  for (const [name, test] of chosen) {
     const phone = name.includes('phone');
     // The service worker only where a test is about it: elsewhere a reload
     // must reach the server (and the routes of the tests that break it).
