@@ -191,7 +191,7 @@ release: package windows web test-linux
 # release by apt-get upgrade, and a tampered or foreign-signed repository
 # refused. Needs the release made with SIGNING_KEY, and that key.
 test-apt:
-	@tools/ensure-packages $(PACKAGE_PACKAGES) debootstrap gnupg gpgv python3
+	@tools/ensure-packages $(PACKAGE_PACKAGES) debootstrap gnupg gpgv
 	test/apt/repository_test.sh $(RELEASE)
 
 # The release's artifacts built twice, from two clones at two paths at two
