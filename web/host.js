@@ -1,7 +1,8 @@
 // The host that one run of sell-ladder's WebAssembly reads from and writes
-// to (console/system_web.cpp says what each call must answer): its input
-// comes from a terminal's line mode (line-mode.js), its output goes to the
-// terminal, with flow control, and is kept for Copy and Save.
+// to (console/system_web.cpp says what each call must answer): it asks a
+// terminal's line mode (line-mode.js) for each line of input, and its
+// output goes to the terminal, with flow control, and is kept for Copy and
+// Save.
 import { writeResults } from './host-protocol.js';
 
 // Output waiting in xterm's write queue past which the program waits, and
@@ -10,51 +11,30 @@ const queueHigh = 1 << 20;
 const queueLow = 1 << 18;
 
 export class TerminalHost {
+  // Reads lines from `lineMode` (line-mode.js) and writes to `terminal`;
   // `onShown(stream, bytes)` is called once the terminal has drawn each
   // write.
   constructor(terminal, lineMode, { onShown = () => {} } = {}) {
     this.terminal = terminal;
     this.lineMode = lineMode;
     this.onShown = onShown;
-    this.ready = [];  // lines handed over before the program read them
-    this.reader = null;  // resolves the read the program awaits
     this.queued = 0;  // output bytes in xterm's queue
     this.roomWaiter = null;
     this.pieces = [];  // the standard output's bytes so far
     this.errors = new TextDecoder();
     this.diagnostic = '';  // the standard error's text so far
-    this.ended = false;
+    this.ended = false;  // the run is over
     this.never = new Promise(() => {});
-    this.lineListener = lineMode.onLine((item) => this.handOver(item));
   }
 
   // The run is over (the program ended, or Ctrl-C): from now on reads and
-  // room wait for ever, and the line mode's lines go elsewhere.
+  // room wait for ever.
   end() {
     this.ended = true;
-    this.lineListener.dispose();
-  }
-
-  handOver(item) {
-    if (this.reader) {
-      const resolve = this.reader;
-      this.reader = null;
-      resolve(item);
-    } else {
-      this.ready.push(item);
-    }
   }
 
   read() {
-    if (this.ended) {
-      return this.never;
-    }
-    if (this.ready.length > 0) {
-      return Promise.resolve(this.ready.shift());
-    }
-    const next = new Promise((resolve) => { this.reader = resolve; });
-    this.lineMode.want();  // may hand a queued line over at once
-    return next;
+    return this.ended ? this.never : this.lineMode.nextLine();
   }
 
   write(stream, bytes) {

@@ -16,7 +16,8 @@ const money = '([-0-9.,a-z]+)';
 const rowPattern = new RegExp(`^\\tSell @ \\$${money}\\(\\+\\$${money}\\)\\t\\tTake: \\$${money}$`);
 
 // Reads the ladder from pieces of standard output given in order (bytes or
-// text). Keeps the summary line, the first `keep` rows (each [price, gain,
+// text). Keeps the summary line and the ticker it names ("Ticker: ABC -
+// Cost Of ..." -> "ABC"), the first `keep` rows (each [price, gain,
 // take] as printed: "$11.00", "+$1.00", "$100.00") and the count of all
 // rows; calls onRow(price, gain, take) with each row's three money texts
 // (as printed, without their "$" and "+$": "11.00", "1.00", "100.00") and
@@ -30,6 +31,7 @@ export class LadderReader {
     this.partial = '';  // the last line, not yet ended
     this.state = 'prompts';  // prompts, banner, summary, gap, rows, closing, complete, other
     this.summary = null;
+    this.ticker = null;
     this.rows = [];
     this.count = 0;
   }
@@ -68,6 +70,8 @@ export class LadderReader {
       case 'summary':
         if (line.startsWith('Ticker: ')) {
           this.summary = line;
+          const cost = line.indexOf(' - Cost Of ');
+          this.ticker = cost < 0 ? null : line.slice('Ticker: '.length, cost);
           this.state = 'gap';
         } else {
           this.state = 'other';

@@ -1,44 +1,36 @@
 // Line mode for an xterm.js terminal, as an addon (terminal.loadAddon): the
-// terminal as a terminal is in its usual mode.
+// terminal as a terminal is in its usual mode, for one reader.
 //
-// Typed characters echo; Backspace erases one character, as many cells as
-// xterm.js drew for it, up a row where it wrapped; Enter hands the line
-// over; Ctrl-D hands over what is typed so far, and on an empty line the end
-// of the input; Ctrl-C interrupts. Tab and Shift-Tab move the focus out of
-// the terminal, as anywhere on a page (a pasted Tab is typed). A paste, or
-// lines given to typeLines(), are typed a line at a time, each when the
-// reader wants one (want()), so that each answer stands after its prompt.
+// Typed characters echo; Backspace erases one character (line-editor.js);
+// Enter ends the line; Ctrl-D ends what is typed so far as a line without
+// its line feed, and on an empty line the input; Ctrl-C interrupts. A paste,
+// or lines given to typeLines(), are typed a line at a time, each when the
+// reader asks for one, so that each answer stands after its prompt. Text
+// that an emoji picker or dictation inserts with no key press is typed too.
 //
-// Load it once the terminal is open. Input is taken between start() and
-// stop(); onLine listeners get each line handed over (a string ending in
-// '\n', a string without it for Ctrl-D, or null for the end of the input),
-// onInterrupt listeners each Ctrl-C.
+// The line mode owns what is typed: nextLine() is the reader's one call.
+// Load it once the terminal is open; dispose() lets go of the terminal, and
+// what is typed from then on does not reach it.
+import { LineEditor } from './line-editor.js';
+
 export class LineModeAddon {
   constructor() {
     this.terminal = null;
+    this.editor = null;
     this.disposables = [];
-    this.lineListeners = new Set();
     this.interruptListeners = new Set();
-    this.taking = false;
-    this.typedAny = false;
-    this.clear();
-  }
-
-  // Forgets what is typed and queued.
-  clear() {
-    this.generation = (this.generation || 0) + 1;  // what a late callback checks
-    this.line = [];  // what is typed since the last hand-over: {text, at} a code point
-    this.erasing = false;  // a Backspace is waiting for xterm.js
+    this.lines = [];  // lines ended before the reader asked: strings, or null for the end
+    this.reader = null;  // resolves the line the reader waits for
+    this.pasted = new PastedLines();
+    this.erasing = false;  // a Backspace waits for xterm.js to say what it drew
     this.deferred = [];  // keys typed meanwhile
-    this.queued = [];  // lines of a paste or typeLines() not yet typed
-    this.wanted = false;  // the reader waits for a line
+    this.typedAny = false;
   }
 
-  // Load it once the terminal is open: it listens to the terminal's input
-  // element.
   activate(terminal) {
     console.assert(terminal.textarea, 'the terminal is not open yet');
     this.terminal = terminal;
+    this.editor = new LineEditor(terminal);
     // A paste comes as one piece of data with its line breaks as CR.
     this.disposables.push(terminal.onData((data) => {
       if (data.length > 1 && /[\r\n]/.test(data) && !data.startsWith('\x1b')) {
@@ -47,93 +39,63 @@ export class LineModeAddon {
         this.type(data);
       }
     }));
-    // Tab and Shift-Tab go to the browser, which moves the focus.
-    terminal.attachCustomKeyEventHandler((event) =>
-      !(event.key === 'Tab' && !event.ctrlKey && !event.altKey && !event.metaKey));
-    // In screen-reader mode xterm.js takes text only from key presses and
-    // compositions; text inserted with no key press (an emoji or symbol
-    // picker, dictation) is typed here.
-    let keyPressed = false;
-    const textarea = terminal.textarea;
-    const onKeyDown = () => { keyPressed = true; };
-    const onInput = (event) => {
-      if (event.inputType === 'insertText' && event.data && !event.isComposing && !keyPressed) {
-        this.type(event.data);
-      }
-      keyPressed = false;
-    };
-    textarea.addEventListener('keydown', onKeyDown);
-    textarea.addEventListener('input', onInput);
-    this.disposables.push({
-      dispose: () => {
-        textarea.removeEventListener('keydown', onKeyDown);
-        textarea.removeEventListener('input', onInput);
-        terminal.attachCustomKeyEventHandler(() => true);
-      },
-    });
+    this.disposables.push(listenForInsertedText(terminal.textarea, (text) => this.type(text)));
   }
 
+  // Undoes all that activate() did. A line the reader still waits for
+  // never comes.
   dispose() {
-    this.stop();
     for (const disposable of this.disposables.splice(0)) {
       disposable.dispose();
     }
-    this.lineListeners.clear();
+    this.editor?.close();
     this.interruptListeners.clear();
     this.terminal = null;
   }
 
-  onLine(listener) {
-    return listen(this.lineListeners, listener);
+  // The next line: a string ending in '\n' (Enter), a string without it
+  // (Ctrl-D after some text), or null for the end of the input (Ctrl-D on
+  // an empty line). Lines come in the order they were ended; a pasted line
+  // is typed only now.
+  nextLine() {
+    if (this.lines.length > 0) {
+      return Promise.resolve(this.lines.shift());
+    }
+    const next = new Promise((resolve) => { this.reader = resolve; });
+    const pasted = this.pasted.next();
+    if (pasted !== null) {
+      this.type(pasted);
+    }
+    return next;
   }
 
   onInterrupt(listener) {
-    return listen(this.interruptListeners, listener);
+    this.interruptListeners.add(listener);
+    return { dispose: () => this.interruptListeners.delete(listener) };
   }
 
-  // Takes input from now on, with nothing typed or queued.
-  start() {
-    this.clear();
-    this.typedAny = false;
-    this.taking = true;
-  }
-
-  // Takes no more input: what is typed from now on is dropped.
-  stop() {
-    this.taking = false;
-    this.clear();
-  }
-
-  // Whether anything was typed since start().
+  // Whether anything has been typed.
   get touched() {
     return this.typedAny;
   }
 
-  // The reader waits for a line: types the next queued one, or else the
-  // next one queued.
-  want() {
-    this.wanted = true;
-    if (this.queued.length > 0) {
-      this.type(this.queued.shift());
-    }
-  }
-
-  // Queues `lines` to type one a wanted line, the last without Enter unless
-  // `enter`.
+  // Types `lines` one at a time as the reader asks for them, the last
+  // without Enter unless `enter`.
   typeLines(lines, enter) {
-    if (!this.taking) {
+    if (this.terminal === null) {
       return;
     }
-    lines.forEach((line, i) => this.queued.push(i < lines.length - 1 || enter ? line + '\r' : line));
-    if (this.wanted) {
-      this.type(this.queued.shift());
+    this.pasted.add(lines, enter);
+    if (this.reader !== null) {
+      this.type(this.pasted.next());
     }
   }
 
-  // Types `data` (keys) into the line. While a Backspace waits for xterm.js
-  // to say what it drew, what is typed next waits its turn.
+  // Types `data` (keys). While a Backspace waits for xterm.js to say what
+  // it drew, what is typed next waits its turn; `rest` marks what was
+  // typed after that Backspace.
   type(data, rest = false) {
-    if (!this.taking) {
+    if (this.terminal === null) {
       return;
     }
     if (this.erasing) {
@@ -144,116 +106,95 @@ export class LineModeAddon {
       return;  // arrows and other keys that send escape sequences
     }
     const chars = Array.from(data);
-    for (let i = 0; i < chars.length; ++i) {
+    for (let i = 0; i < chars.length && this.terminal !== null; ++i) {
       const ch = chars[i];
-      const code = ch.codePointAt(0);
       if (ch === '\r' || ch === '\n') {
         this.terminal.write('\n');
-        this.handOver(this.lineText() + '\n');
+        this.end(this.editor.text() + '\n');
       } else if (ch === '\x7f' || ch === '\b') {
-        if (this.line.length > 0) {
+        if (!this.editor.empty) {
           this.erasing = true;
           const after = chars.slice(i + 1).join('');
-          const generation = this.generation;
-          this.erase(() => {
-            if (generation !== this.generation) {
-              return;  // typed before a stop() or start()
-            }
-            this.erasing = false;
-            const waiting = this.deferred.splice(0);
-            if (after !== '') {
-              this.type(after, true);
-            }
-            for (const piece of waiting) {
-              this.type(piece);
-            }
-          });
+          this.editor.erase(() => this.erased(after));
           return;
         }
       } else if (ch === '\x04') {
-        this.handOver(this.line.length > 0 ? this.lineText() : null);
+        this.end(this.editor.empty ? null : this.editor.text());
       } else if (ch === '\x03') {
         this.terminal.write('^C\n');
-        this.taking = false;
         for (const listener of [...this.interruptListeners]) {
           listener();
         }
         return;
-      } else if (code >= 0x20 || ch === '\t') {
-        this.echo(ch);
-      }
-      if (!this.taking) {
-        return;  // a listener stopped the input
+      } else if (ch.codePointAt(0) >= 0x20 || ch === '\t') {
+        this.typedAny = true;
+        this.editor.echo(ch);
       }
     }
   }
 
-  lineText() {
-    return this.line.map((entry) => entry.text).join('');
-  }
-
-  handOver(item) {
-    this.line = [];
-    this.typedAny = true;
-    this.wanted = false;
-    for (const listener of [...this.lineListeners]) {
-      listener(item);
+  // A Backspace is done: types what came after it, then what waited.
+  erased(after) {
+    this.erasing = false;
+    const waiting = this.deferred.splice(0);
+    if (after !== '') {
+      this.type(after, true);
+    }
+    for (const piece of waiting) {
+      this.type(piece);
     }
   }
 
-  // Calls `then` with the cursor's place in the whole buffer (scrollback
-  // included), once xterm.js has drawn everything written so far.
-  cursorPlace(then) {
-    this.terminal.write('', () => {
-      const buffer = this.terminal.buffer.active;
-      then({ x: buffer.cursorX, y: buffer.baseY + buffer.cursorY });
-    });
-  }
-
-  // Echoes one typed code point, noting where xterm.js drew it from.
-  echo(text) {
-    const entry = { text, at: null };
+  // Ends the line being typed as `item`: to the reader, or to the lines
+  // waiting for it.
+  end(item) {
+    this.editor.clear();
     this.typedAny = true;
-    this.cursorPlace((place) => { entry.at = place; });
-    this.terminal.write(text);
-    this.line.push(entry);
-  }
-
-  // Erases the last typed code point: as many cells as xterm.js drew for
-  // it, up a row where it wrapped. A code point that took no cell (a
-  // combining mark) is erased by drawing its base again without it. Calls
-  // `done` once it has.
-  erase(done) {
-    console.assert(this.line.length > 0, 'nothing to erase');
-    const gone = this.line.pop();
-    let redraw = [];
-    this.cursorPlace((now) => {
-      const zeroWidth = gone.at.x === now.x && gone.at.y === now.y;
-      let from = gone.at;
-      if (zeroWidth) {
-        const line = this.line;
-        let base = line.length - 1;
-        while (base > 0 && line[base].at.x === line[base - 1].at.x && line[base].at.y === line[base - 1].at.y) {
-          base -= 1;
-        }
-        if (base >= 0) {
-          redraw = line.splice(base);
-          from = redraw[0].at;
-        }
-      }
-      const buffer = this.terminal.buffer.active;
-      const row = Math.max(1, from.y - buffer.baseY + 1);
-      this.terminal.write(`\x1b[${row};${from.x + 1}H\x1b[J`);
-      for (const entry of redraw) {
-        this.echo(entry.text);
-      }
-      done();
-    });
+    if (this.reader !== null) {
+      const resolve = this.reader;
+      this.reader = null;
+      resolve(item);
+    } else {
+      this.lines.push(item);
+    }
   }
 }
 
-// Adds `listener` to `listeners`; what it answers removes it again.
-function listen(listeners, listener) {
-  listeners.add(listener);
-  return { dispose: () => listeners.delete(listener) };
+// The lines of pastes and of typeLines(), each typed when the reader asks
+// for a line: with its CR, but the last of a paste that did not end in one.
+class PastedLines {
+  constructor() {
+    this.queued = [];
+  }
+
+  add(lines, enter) {
+    lines.forEach((line, i) => this.queued.push(i < lines.length - 1 || enter ? line + '\r' : line));
+  }
+
+  // The next line to type, or null.
+  next() {
+    return this.queued.length > 0 ? this.queued.shift() : null;
+  }
+}
+
+// In screen-reader mode xterm.js takes text only from key presses and
+// compositions; calls `type` with text inserted into `textarea` with no key
+// press (an emoji or symbol picker, dictation). Answers a disposable.
+function listenForInsertedText(textarea, type) {
+  let keyPressed = false;
+  const onKeyDown = () => { keyPressed = true; };
+  const onInput = (event) => {
+    if (event.inputType === 'insertText' && event.data && !event.isComposing && !keyPressed) {
+      type(event.data);
+    }
+    keyPressed = false;
+  };
+  textarea.addEventListener('keydown', onKeyDown);
+  textarea.addEventListener('input', onInput);
+  return {
+    dispose: () => {
+      textarea.removeEventListener('keydown', onKeyDown);
+      textarea.removeEventListener('input', onInput);
+    },
+  };
 }

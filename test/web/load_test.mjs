@@ -1,0 +1,52 @@
+// The page when a part of it does not load: the program (an error answer,
+// an HTML page in place of the .wasm) or a script, each said in words, and
+// Start again tries once more.
+// Usage: SITE_FOLDER=... LINUX_PROGRAM=... SITE_ADDRESS=... node --test test/web/load_test.mjs
+import assert from 'node:assert/strict';
+import { example, pageTest, prompts, setUp, waitForEnd, waitForScreenEnd } from './support.mjs';
+
+setUp();
+
+pageTest('a program that does not load is said so, and Start again loads it again', {}, async (page) => {
+  const failures = [
+    { answer: { status: 404, contentType: 'text/plain', body: 'not here' }, says: 'answered 404' },
+    { answer: { status: 200, contentType: 'text/html', body: '<!doctype html><p>Sign in</p>' },
+      says: 'not a WebAssembly program' },
+  ];
+  for (const failure of failures) {
+    await page.route('**/sell-ladder.wasm', (route) => route.fulfill(failure.answer));
+    await page.reload();
+    await page.waitForFunction(() => document.getElementById('status').textContent.includes('could not be loaded'),
+      null, { timeout: 20000 });
+    const words = await page.textContent('#status');
+    assert.ok(words.includes('could not be loaded'), `status: ${words}`);
+    const diagnostic = await page.textContent('#diagnostic');
+    assert.ok(diagnostic.includes(failure.says), `diagnostic: ${diagnostic}`);
+    assert.ok(await page.isVisible('#restart'), 'no Start again button');
+    await page.unroute('**/sell-ladder.wasm');
+    await page.click('#restart');
+    await page.fill('#answers', `${example.join('\n')}\n\n`);  // the last line: Enter at the pause
+    await page.click('#type-answers');
+    assert.equal((await waitForEnd(page)).status, 0, `status after ${failure.says}, loaded again`);
+  }
+});
+
+pageTest('a script that does not load is said so, and Start again loads the page again', { pageErrors: /^SyntaxError: Unexpected token '<'/ }, async (page) => {
+  const failures = [
+    { file: 'sell-ladder.js', answer: { status: 404, body: '' }, says: 'sell-ladder.js did not load' },
+    { file: 'line-mode.js', answer: { status: 404, body: '' }, says: 'page.js (or a module it imports) did not load' },
+    { file: 'xterm.js', answer: { status: 200, contentType: 'text/html', body: '<!doctype html><p>Sign in</p>' },
+      says: 'xterm.js did not load' },
+  ];
+  for (const failure of failures) {
+    await page.route(`**/${failure.file}`, (route) => route.fulfill(failure.answer));
+    await page.reload();
+    await page.waitForFunction(() => document.getElementById('diagnostic').textContent !== '', null, { timeout: 20000 });
+    const words = await page.textContent('#status');
+    assert.ok(words.includes('could not be loaded'), `${failure.file}: status: ${words}`);
+    assert.equal(await page.textContent('#diagnostic'), failure.says, `${failure.file}: diagnostic`);
+    await page.unroute(`**/${failure.file}`);
+    await Promise.all([page.waitForEvent('load'), page.click('#restart')]);
+    await waitForScreenEnd(page, prompts[0]);
+  }
+});

@@ -1,0 +1,147 @@
+// The page on a phone and for everyone: at a phone's width, in light and
+// dark, in the accessibility tree, and with no WCAG 2.1 A or AA violation.
+// Usage: SITE_FOLDER=... LINUX_PROGRAM=... SITE_ADDRESS=... node --test test/web/phone_test.mjs
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import {
+  banner, checkAccessible, example, ladderCases, linuxScreen, outputFolder, pageTest, prompts, rows,
+  runAnswers, screen, setUp, shownTable, summary, typeAnswers, waitForEnd, waitForHooks,
+  waitForScreenEnd, withHooks,
+} from './support.mjs';
+
+setUp();
+
+pageTest('usable at a phone\'s width: the terminal fits and wraps as a real one', { phone: true }, async (page) => {
+  for (const [width, height] of [[390, 844], [320, 640]]) {
+    await page.setViewportSize({ width, height });
+    await page.reload();
+    await waitForScreenEnd(page, prompts[0]);
+    const sizes = await withHooks(page, (hooks) => {
+      const frame = document.getElementById('terminal-frame');
+      const rowsElement = document.querySelector('.xterm-rows');
+      return {
+        page: document.documentElement.scrollWidth,
+        frame: frame.scrollWidth - frame.clientWidth,
+        font: parseFloat(getComputedStyle(rowsElement).fontSize),
+        cols: hooks.terminal.cols,
+      };
+    });
+    assert.ok(sizes.page <= width, `${width} px: the page is ${sizes.page} px wide`);
+    assert.ok(sizes.frame <= 0, `${width} px: the terminal scrolls ${sizes.frame} px sideways`);
+    assert.ok(sizes.font >= 13, `${width} px: text of ${sizes.font} px`);
+    for (const selector of ['#answers', '#type-answers', '#terminal-frame', '.xterm-screen']) {
+      const box = await page.locator(selector).boundingBox();
+      assert.ok(box.x >= 0 && box.x + box.width <= width, `${width} px: ${selector} sticks out sideways`);
+    }
+    await page.tap('#answers');
+    await page.fill('#answers', example.join('\n'));
+    await page.tap('#type-answers');
+    await waitForScreenEnd(page, banner());
+    const expected = linuxScreen(sizes.cols);
+    if (expected !== null) {
+      assert.equal(await rows(page), expected, `the screen ${sizes.cols} columns wide (${width} px)`);
+    }
+    await page.screenshot({ path: path.join(outputFolder, `phone-${width}.png`) });
+  }
+  const reader = await page.evaluate(() => !!document.querySelector('.xterm-accessibility'));
+  assert.ok(reader, 'the screen-reader mode is off');
+});
+
+pageTest('the ladder\'s table at a phone\'s width: it fits, amounts of 20 digits wrap in their cells', { phone: true }, async (page) => {
+  for (const [width, height] of [[390, 844], [320, 640]]) {
+    await page.setViewportSize({ width, height });
+    for (const c of [ladderCases[2], ladderCases[0]]) {
+      await page.reload();
+      await runAnswers(page, c.answers);
+      const sizes = await page.evaluate(() => {
+        const table = document.querySelector('#ladder table');
+        const cell = table.tBodies[0].rows[0].cells[2];
+        return {
+          page: document.documentElement.scrollWidth,
+          right: table.getBoundingClientRect().right,
+          font: parseFloat(getComputedStyle(cell).fontSize),
+          captionFont: parseFloat(getComputedStyle(table.caption).fontSize),
+        };
+      });
+      assert.ok(sizes.page <= width, `${width} px, ${c.ticker}: the page is ${sizes.page} px wide`);
+      assert.ok(sizes.right <= width, `${width} px, ${c.ticker}: the table ends at ${sizes.right} px`);
+      assert.ok(sizes.font >= 13 && sizes.captionFont >= 13, `${width} px, ${c.ticker}: text of ${sizes.font} px`);
+    }
+    // The link above the terminal leads to the table.
+    await page.click('a[href="#ladder"]');
+    const top = await page.evaluate(() => document.getElementById('ladder').getBoundingClientRect().top);
+    assert.ok(top >= -1 && top < height, `${width} px: the link leaves the table at ${top} px`);
+    await page.screenshot({ path: path.join(outputFolder, `table-${width}.png`) });
+  }
+});
+
+pageTest('the ladder\'s table in the accessibility tree', {}, async (page) => {
+  await runAnswers(page, example);
+  const tree = await page.locator('#ladder table').ariaSnapshot();
+  for (const part of ['columnheader "Sell price"', 'columnheader "Gain per share"', 'columnheader "Take"',
+    'row "$12.00 +$2.00 $200.00"', 'cell "$12.00"', 'cell "+$2.00"', 'cell "$200.00"', summary('ABC', '100')]) {
+    assert.ok(tree.includes(part), `the accessibility tree of the table lacks ${part}:\n${tree}`);
+  }
+});
+
+pageTest('the prompts and the table reach the accessibility tree', {}, async (page) => {
+  await typeAnswers(page, example);
+  await waitForScreenEnd(page, banner());
+  // xterm.js brings the tree up to date a moment after the screen.
+  await page.waitForFunction(() => document.querySelector('.xterm-accessibility-tree').textContent
+    .includes('Download Free @'), null, { timeout: 10000 }).catch(() => {});
+  const tree = await page.locator('.xterm-accessibility-tree').ariaSnapshot();
+  for (const text of [prompts[0] + 'abc', prompts[4] + '1', 'Sell @ $11.00(+$1.00)', 'Take: $300.00',
+    summary('ABC', '100')]) {
+    assert.ok(tree.includes(text.trim()), `the accessibility tree lacks ${JSON.stringify(text)}:\n${tree}`);
+  }
+});
+
+pageTest('light and dark colour schemes, for the page and the terminal', {}, async (page) => {
+  // Relative luminance of a CSS colour, 0 (black) to 1 (white).
+  const luminance = (colour) => {
+    const hex = colour.startsWith('#') ? colour.slice(1) : null;
+    const parts = hex ? [0, 2, 4].map((i) => parseInt(hex.slice(i, i + 2), 16))
+                      : colour.match(/\d+/g).slice(0, 3).map(Number);
+    const [r, g, b] = parts.map((v) => v / 255).map((c) => (c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4));
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  };
+  for (const scheme of ['light', 'dark']) {
+    await page.emulateMedia({ colorScheme: scheme });
+    await waitForHooks(page, (hooks, dark) => (hooks.terminal.options.theme.background === '#000000') === dark,
+      scheme === 'dark');
+    const colours = await withHooks(page, (hooks) => ({
+      page: getComputedStyle(document.body).backgroundColor,
+      text: getComputedStyle(document.body).color,
+      terminal: hooks.terminal.options.theme.background,
+      terminalText: hooks.terminal.options.theme.foreground,
+    }));
+    const dark = scheme === 'dark';
+    assert.ok((luminance(colours.page) < 0.2) === dark, `${scheme}: the page's background is ${colours.page}`);
+    assert.ok((luminance(colours.terminal) < 0.2) === dark, `${scheme}: the terminal's background is ${colours.terminal}`);
+    for (const [fore, back] of [[colours.text, colours.page], [colours.terminalText, colours.terminal]]) {
+      const [high, low] = [luminance(fore), luminance(back)].sort((a, b) => b - a);
+      const contrast = (high + 0.05) / (low + 0.05);
+      assert.ok(contrast >= 7, `${scheme}: ${fore} on ${back} has a contrast of ${contrast.toFixed(1)}`);
+    }
+  }
+  await typeAnswers(page, example);
+  await waitForScreenEnd(page, banner());
+});
+
+pageTest('no WCAG 2.1 A or AA violation (axe-core), at a desktop\'s and a phone\'s width, before and after a run', { phone: true }, async (page) => {
+  for (const [width, height] of [[1280, 800], [390, 844]]) {
+    for (const scheme of ['light', 'dark']) {
+      await page.setViewportSize({ width, height });
+      await page.emulateMedia({ colorScheme: scheme });
+      await page.reload();
+      await waitForScreenEnd(page, prompts[0]);
+      await checkAccessible(page, `${width} px, ${scheme}, before a run`);
+      await page.fill('#answers', `${example.join('\n')}\n\n`);
+      await page.click('#type-answers');
+      assert.equal((await waitForEnd(page)).status, 0, 'status');
+      assert.ok((await shownTable(page)).visible, 'no table of the ladder after the run');
+      await checkAccessible(page, `${width} px, ${scheme}, after a run, the ladder's table shown`);
+    }
+  }
+});

@@ -1,0 +1,344 @@
+// What the browser tests share: the page's server and the browser
+// (headless Chromium), a test's page under watch (no error in the page, no
+// breach of its Content-Security-Policy, no request anywhere but its own
+// servers), the Linux program's output to hold the page to, and the ways to
+// type at the page's terminal and read it back.
+//
+// A test file calls setUp(folder) once, then declares each test with
+// pageTest(name, options, body). The environment names what is tested:
+// SITE_FOLDER (the page's files), LINUX_PROGRAM, SITE_ADDRESS (the site the
+// banner names) and TEST_OUTPUT (a folder for screenshots; default
+// SITE_FOLDER/../test-output).
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
+import { mkdirSync, readFileSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { launch, waitForHooks, watchPolicy, withHooks } from './browser.mjs';
+import { serve } from './serve.mjs';
+
+export { waitForHooks, withHooks };
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const repository = path.join(here, '..', '..');
+
+function setting(name) {
+  const value = process.env[name];
+  if (!value) {
+    throw new Error(`${name} is not set (test/web/support.mjs says what the tests need)`);
+  }
+  return value;
+}
+
+export const siteFolder = setting('SITE_FOLDER');
+export const siteAddress = setting('SITE_ADDRESS');
+export const outputFolder = process.env.TEST_OUTPUT || path.join(siteFolder, '..', 'test-output');
+mkdirSync(outputFolder, { recursive: true });
+
+export const prompts = [
+  'What Is The Stocks Ticker? ',
+  'How Many Shares Do You Own? ',
+  'Cost Per Share? ',
+  "Projected Stock Price High Of (eg.$'s 10, 20, 30...)? ",
+  "Profit Incremented By How Much (eg.$'s .10, 1, 5)? ",
+];
+// The example run's answers to the prompts (test/example/answers).
+export const example = readFileSync(path.join(repository, 'test', 'example', 'answers'), 'utf8').split('\n')
+  .slice(0, prompts.length);
+// Each answer of the example after its prompt, as typed at a terminal.
+export const exampleEchoed = example.map((answer, i) => prompts[i] + answer).join('\n');
+export const banner = () => `Download Free @ ${siteAddress}`;
+export const summary = (ticker, shares) =>
+  `Ticker: ${ticker} - Cost Of ${shares} Shares @ $10: $1,000.00. ` +
+  'Stock Price High Of ~: $12.00. Incrementing: $1.00';
+
+export const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
+
+// The Linux program on `input`: its standard output, errors and status.
+export function linux(input) {
+  const run = spawnSync(setting('LINUX_PROGRAM'), [], { input, maxBuffer: 1 << 30 });
+  return { out: run.stdout, errors: run.stderr.toString(), status: run.status };
+}
+
+// The Linux program's screen in tmux at the pause, `columns` wide, or null
+// where tmux cannot run here.
+export function linuxScreen(columns = 160) {
+  const run = spawnSync(path.join(here, 'linux_screen.sh'), [setting('LINUX_PROGRAM'), siteAddress, String(columns)]);
+  if (run.status === 77) {
+    console.log(`(no tmux screen to compare with: ${run.stdout.toString().trim()})`);
+    return null;
+  }
+  assert.equal(run.status, 0, `linux_screen.sh failed: ${run.stdout}${run.stderr}`);
+  return run.stdout.toString().replace(/\n+$/, '');
+}
+
+// The Linux program's ladder for `answers`: its summary line and each row
+// as [price, gain, take], the text as printed, taken apart at its tabs.
+export function linuxLadder(answers) {
+  const lines = linux(`${answers.join('\n')}\n\n`).out.toString().split('\n');
+  const rows = lines.filter((line) => line.startsWith('\tSell @ ')).map((line) => {
+    const [, sell, , take] = line.split('\t');
+    const gainAt = sell.indexOf('(');
+    return [sell.slice('Sell @ '.length, gainAt), sell.slice(gainAt + 1, -1), take.slice('Take: '.length)];
+  });
+  return { summary: lines.find((line) => line.startsWith('Ticker: ')), rows };
+}
+
+// Money text as the CSV holds it: without $, + and the thousands separators.
+export const plain = (cell) => cell.replace(/^\+?\$/, '').replace(/,/g, '');
+
+// The ladders the table, CSV and print tests hold to the Linux program's:
+// the example, a negative take, amounts of 20 digits.
+export const ladderCases = [
+  { answers: example, ticker: 'ABC' },
+  { answers: ['a/b', '-2', '-6.98', '1600.66', '17.2865'], ticker: 'A_B' },
+  { answers: ['big', '12345678901234567890', '1', '2', '1'], ticker: 'BIG' },
+];
+
+let server = null;
+let browser = null;
+const ownServers = new Set();
+
+// Serves `folder` and starts the browser for this file's tests; both go
+// at its end.
+export function setUp(folder = siteFolder) {
+  before(async () => {
+    server = await serve(folder);
+    ownServers.add(server.url);
+    browser = await launch();
+  });
+  after(async () => {
+    await browser?.close();
+    await server?.close();
+  });
+}
+
+// Another server of the test's own, for `folder`: requests to it are the
+// test's own too. Close it at the test's end.
+export async function serveAnother(folder) {
+  const other = await serve(folder);
+  ownServers.add(other.url);
+  return other;
+}
+
+// Declares a test of the page: `body(page)` runs on a page that has
+// navigated to the page's server, in a browser context of its own. Then no
+// error may have been thrown in the page, no breach of its policy and no
+// request have gone anywhere but the test's own servers, but for what
+// `options` expect:
+//   phone          a phone's context: mobile, touch
+//   workers        service workers allowed (elsewhere a reload must reach
+//                  the server, and the routes of the tests that break it)
+//   violations     the number of policy breaches the test provokes
+//   pageErrors     a pattern that the errors the test provokes match
+//   ignored        a pattern of policy breaches that do not count
+//   navigate       false: the page is not opened first
+//   initScript     run in every document of the context before its own
+//                  scripts (a function)
+export function pageTest(name, options, body) {
+  test(name, async () => {
+    const context = await browser.newContext({
+      serviceWorkers: options.workers ? 'allow' : 'block',
+      ...(options.phone ? { isMobile: true, hasTouch: true } : {}),
+    });
+    try {
+      await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+      const violations = await watchPolicy(context);
+      if (options.initScript) {
+        await context.addInitScript(options.initScript);
+      }
+      const page = await context.newPage();
+      const foreign = [];
+      page.on('request', (request) => {
+        const url = request.url();
+        if (![...ownServers].some((own) => url.startsWith(own)) && !url.startsWith('data:') &&
+            !url.startsWith('blob:')) {
+          foreign.push(url);
+        }
+      });
+      // A request the policy refuses never leaves the browser.
+      page.on('requestfailed', (request) => {
+        const at = foreign.indexOf(request.url());
+        if (request.failure()?.errorText === 'csp' && at >= 0) {
+          foreign.splice(at, 1);
+        }
+      });
+      const errors = [];
+      page.on('pageerror', (error) => errors.push(String(error)));
+      if (options.navigate !== false) {
+        await page.goto(server.url);
+      }
+      await body(page);
+      const unexpected = errors.filter((error) => !(options.pageErrors && options.pageErrors.test(error)));
+      assert.deepEqual(unexpected, [], 'errors in the page');
+      const counted = violations.filter((v) => !(options.ignored && options.ignored.test(v)));
+      assert.equal(counted.length, options.violations ?? 0, `policy violations: ${counted.join('; ')}`);
+      assert.deepEqual(foreign, [], 'requests that left the test\'s own servers');
+    } finally {
+      await context.close();
+    }
+  });
+}
+
+// The address of the page's server.
+export const serverUrl = () => server.url;
+
+// The terminal's lines, scrollback included, a line that wrapped joined
+// again, without trailing spaces or trailing empty lines.
+export async function screen(page) {
+  const lines = await withHooks(page, (hooks) => {
+    const buffer = hooks.terminal.buffer.active;
+    const all = [];
+    for (let i = 0; i < buffer.length; ++i) {
+      const line = buffer.getLine(i);
+      const text = line.translateToString(true);
+      if (line.isWrapped && all.length > 0) {
+        all[all.length - 1] += text;
+      } else {
+        all.push(text);
+      }
+    }
+    return all.map((line) => line.replace(/\s+$/, ''));
+  });
+  while (lines.length > 0 && lines[lines.length - 1] === '') {
+    lines.pop();
+  }
+  return lines.join('\n');
+}
+
+// The terminal's rows as it shows them, a wrapped line as its rows, without
+// trailing spaces or trailing empty rows.
+export async function rows(page) {
+  const all = await withHooks(page, (hooks) => {
+    const buffer = hooks.terminal.buffer.active;
+    const lines = [];
+    for (let i = 0; i < buffer.length; ++i) {
+      lines.push(buffer.getLine(i).translateToString(true).replace(/\s+$/, ''));
+    }
+    return lines;
+  });
+  while (all.length > 0 && all[all.length - 1] === '') {
+    all.pop();
+  }
+  return all.join('\n');
+}
+
+// Waits until the screen's last line ends with `text` (a prompt).
+export async function waitForScreenEnd(page, text) {
+  const wanted = text.replace(/\s+$/, '');
+  for (let i = 0; i < 200; ++i) {
+    if ((await screen(page)).endsWith(wanted)) {
+      return;
+    }
+    await page.waitForTimeout(25);
+  }
+  throw new Error(`never saw ${JSON.stringify(text)} at the end of the screen:\n${await screen(page)}`);
+}
+
+// Waits for the run to end; its status and what the page says of it.
+export async function waitForEnd(page) {
+  const ended = await waitForHooks(page, (hooks) => hooks.status !== null && { status: hooks.status }, null, 60000);
+  return page.evaluate(({ status }) => ({
+    status,
+    words: document.getElementById('status').textContent,
+    diagnostic: document.getElementById('diagnostic').textContent,
+  }), ended);
+}
+
+// Types `answers` at the terminal key by key, each after its prompt.
+export async function typeAnswers(page, answers) {
+  for (let i = 0; i < answers.length; ++i) {
+    await waitForScreenEnd(page, prompts[i]);
+    await page.keyboard.type(answers[i]);
+    await page.keyboard.press('Enter');
+  }
+}
+
+// Types the example's answers after the ticker, key by key, and waits for
+// the closing pause.
+export async function typeRestOfExample(page) {
+  for (const answer of example.slice(1)) {
+    await page.keyboard.type(answer);
+    await page.keyboard.press('Enter');
+  }
+  await waitForScreenEnd(page, banner());
+}
+
+// Pastes `text` into the terminal, as a browser hands over a paste.
+export async function paste(page, text) {
+  await page.evaluate((pasted) => {
+    const data = new DataTransfer();
+    data.setData('text/plain', pasted);
+    document.querySelector('.xterm-helper-textarea')
+      .dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+  }, text);
+}
+
+// Runs `answers` through the answers box, to the end of the run.
+export async function runAnswers(page, answers) {
+  await page.fill('#answers', `${answers.join('\n')}\n\n`);
+  await page.click('#type-answers');
+  assert.equal((await waitForEnd(page)).status, 0, `status for ${answers.join(' ')}`);
+}
+
+// The size and sha256 of the run's standard output so far, as the page
+// kept it from the program's writes.
+export async function outputDigest(page) {
+  return withHooks(page, async (hooks) => {
+    const all = hooks.output();
+    const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', all));
+    return { size: all.length, sha256: Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('') };
+  });
+}
+
+// The ladder's table as the page shows it.
+export async function shownTable(page) {
+  return page.evaluate(() => {
+    const table = document.querySelector('#ladder table');
+    const more = document.getElementById('ladder-more');
+    return {
+      visible: !document.getElementById('ladder').hidden,
+      caption: table.caption.textContent,
+      headers: Array.from(table.tHead.rows[0].cells, (cell) => `${cell.tagName} ${cell.scope} ${cell.textContent}`),
+      rows: Array.from(table.tBodies[0].rows, (row) => Array.from(row.cells, (cell) => cell.textContent)),
+      more: more.hidden ? '' : more.textContent,
+    };
+  });
+}
+
+// What the page's button `selector` downloads: the file's suggested name
+// and its bytes.
+export async function downloaded(page, selector) {
+  const [download] = await Promise.all([page.waitForEvent('download', { timeout: 120000 }), page.click(selector)]);
+  return { name: download.suggestedFilename(), bytes: readFileSync(await download.path()) };
+}
+
+// The CSV that Download CSV saves: its name, its bytes, and its records as
+// Python's csv module reads them (strictly).
+export async function downloadedCsv(page) {
+  const csv = await downloaded(page, '#csv');
+  const read = spawnSync('python3', ['-c', `import csv, io, json, sys
+text = io.StringIO(sys.stdin.buffer.read().decode('utf-8'), newline='')
+json.dump(list(csv.reader(text, strict=True)), sys.stdout)`],
+  { input: csv.bytes, maxBuffer: 1 << 30 });
+  assert.equal(read.status, 0, `python's csv module could not read the file: ${read.stderr}`);
+  return { ...csv, records: JSON.parse(read.stdout) };
+}
+
+// axe-core (from npm, package-lock.json) in the page, served as one of its
+// own files: no WCAG 2.1 A or AA violation.
+const axeSource = readFileSync(path.join(repository, 'node_modules', 'axe-core', 'axe.min.js'), 'utf8');
+export async function checkAccessible(page, what) {
+  await page.route('**/axe-under-test.js', (route) =>
+    route.fulfill({ contentType: 'text/javascript; charset=utf-8', body: axeSource }));
+  await page.addScriptTag({ url: 'axe-under-test.js' });
+  const violations = await page.evaluate(async () => {
+    const result = await window.axe.run(document, {
+      runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'] },
+    });
+    return result.violations.map((v) => `${v.id} (${v.help}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+  });
+  assert.deepEqual(violations, [], what);
+}

@@ -1,0 +1,257 @@
+// The page's terminal and its line mode in headless Chromium: the program
+// typed at it key by key, pasted and given through the answers box, held to
+// the Linux program (its screen in tmux, its output bytes), erasing what
+// xterm.js drew, its ends (a rejected answer, Ctrl-D, Ctrl-C, Start again),
+// the keyboard alone, and a line mode let go of.
+// Usage: SITE_FOLDER=... LINUX_PROGRAM=... SITE_ADDRESS=... node --test test/web/terminal_test.mjs
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import {
+  banner, example, exampleEchoed, linux, linuxScreen, outputDigest, outputFolder, pageTest, paste,
+  prompts, screen, setUp, sha256, summary, typeAnswers, typeRestOfExample, waitForEnd, waitForHooks,
+  waitForScreenEnd, withHooks,
+} from './support.mjs';
+
+setUp();
+
+pageTest('the example typed key by key shows the Linux program\'s screen', {}, async (page) => {
+  await typeAnswers(page, example);
+  await waitForScreenEnd(page, banner());
+  const shown = await screen(page);
+  const expected = linuxScreen();
+  if (expected !== null) {
+    assert.equal(shown, expected, 'the screen at the pause');
+  }
+  assert.ok(shown.includes(summary('ABC', '100')), 'no summary line');
+  await page.screenshot({ path: path.join(outputFolder, 'example.png') });
+  await page.keyboard.press('Enter');
+  const end = await waitForEnd(page);
+  assert.equal(end.status, 0, 'status');
+  assert.equal(end.words, 'finished', 'status in words');
+});
+
+pageTest('straße and Arabic-Indic digits', {}, async (page) => {
+  await typeAnswers(page, ['straße', '١٠٠', '10', '12', '1']);
+  await waitForScreenEnd(page, banner());
+  assert.ok((await screen(page)).includes(summary('STRASSE', '١٠٠')), 'no STRASSE summary');
+});
+
+pageTest('Backspace erases one character, both cells of a wide one', {}, async (page) => {
+  await waitForScreenEnd(page, prompts[0]);
+  await page.keyboard.type('abx');
+  await page.keyboard.press('Backspace');
+  await page.keyboard.type('株');
+  await page.keyboard.press('Backspace');
+  await waitForScreenEnd(page, prompts[0] + 'ab');
+  const cursor = await withHooks(page, (hooks) => hooks.terminal.buffer.active.cursorX);
+  assert.equal(cursor, prompts[0].length + 2, 'cursor column after the erasures');
+  await page.keyboard.type('c');
+  await page.keyboard.press('Enter');
+  await typeRestOfExample(page);
+  assert.ok((await screen(page)).includes(summary('ABC', '100')), 'the erased characters reached the program');
+});
+
+pageTest('Backspace erases what xterm.js drew: a combining mark, an emoji, a wide character that wrapped', {}, async (page) => {
+  await waitForScreenEnd(page, prompts[0]);
+  const cursor = () => withHooks(page, (hooks) => {
+    const buffer = hooks.terminal.buffer.active;
+    return { x: buffer.cursorX, y: buffer.cursorY };
+  });
+  const place = ({ x, y }) => `column ${x}, row ${y}`;
+  const settle = () => withHooks(page, (hooks) => new Promise((done) => hooks.terminal.write('', done)));
+  const start = await cursor();
+  // е with a combining mark: one cell; Backspace takes the mark, then the е.
+  await page.keyboard.type('е\u0483');
+  await settle();
+  assert.equal((await cursor()).x, start.x + 1, 'е with its mark takes one cell');
+  await page.keyboard.press('Backspace');
+  await settle();
+  assert.ok((await screen(page)).endsWith(prompts[0] + 'е'), `the base letter went with its mark: ${await screen(page)}`);
+  await page.keyboard.press('Backspace');
+  // An emoji and U+2329, as many cells as xterm.js gives them (2 for
+  // U+2329), and U+FE10.
+  await page.keyboard.type('😀〈︐');
+  await settle();
+  assert.ok((await cursor()).x >= start.x + 4, 'U+2329 drawn narrow');
+  for (let i = 0; i < 3; ++i) {
+    await page.keyboard.press('Backspace');
+  }
+  await settle();
+  assert.equal(place(await cursor()), place(start), 'the cursor after erasing them');
+  assert.equal(await screen(page), prompts[0].trimEnd(), 'the screen after erasing them');
+  // Fill the row to one cell short of its end: a wide character wraps to
+  // the next row, and Backspace goes back up to the end of this one.
+  const cols = await withHooks(page, (hooks) => hooks.terminal.cols);
+  const filler = 'x'.repeat(cols - start.x - 1);
+  await page.keyboard.type(filler);
+  await page.keyboard.type('株');
+  await settle();
+  assert.equal(place(await cursor()), place({ x: 2, y: start.y + 1 }), 'the wide character on the next row');
+  await page.keyboard.press('Backspace');
+  await settle();
+  assert.equal(place(await cursor()), place({ x: cols - 1, y: start.y }), 'the cursor back up a row');
+  await page.keyboard.type('y');
+  await page.keyboard.press('Enter');
+  await typeRestOfExample(page);
+  assert.ok((await screen(page)).includes(`Ticker: ${filler.toUpperCase()}Y - Cost Of 100`),
+    'the answer after the erasures');
+});
+
+pageTest('a paste types its lines as answers', {}, async (page) => {
+  await waitForScreenEnd(page, prompts[0]);
+  await paste(page, example.join('\n') + '\n\n');
+  const end = await waitForEnd(page);
+  assert.equal(end.status, 0, 'status');
+  const shown = await screen(page);
+  assert.ok(shown.startsWith(exampleEchoed), `the answers do not stand after their prompts:\n${shown}`);
+  assert.ok(shown.includes(summary('ABC', '100')), 'no summary line');
+});
+
+pageTest('the answers box types all its answers', {}, async (page) => {
+  await page.fill('#answers', example.join('\n'));
+  await page.click('#type-answers');
+  await waitForScreenEnd(page, banner());
+  const shown = await screen(page);
+  assert.ok(shown.startsWith(exampleEchoed), `the answers do not stand after their prompts:\n${shown}`);
+  await page.keyboard.press('Enter');
+  assert.equal((await waitForEnd(page)).status, 0, 'status');
+  const expected = linux(example.join('\n') + '\n\n').out;
+  const got = await outputDigest(page);
+  assert.equal(got.sha256, sha256(expected), 'standard output bytes');
+});
+
+pageTest('a 1,000,000-row table arrives whole, byte for byte', {}, async (page) => {
+  const answers = ['x', '3.7', '0', '999999', '1'];
+  await page.fill('#answers', answers.join('\n') + '\n\n');
+  const started = Date.now();
+  await page.click('#type-answers');
+  const end = await waitForEnd(page);
+  assert.equal(end.status, 0, 'status');
+  const expected = linux(answers.join('\n') + '\n\n').out;
+  const got = await outputDigest(page);
+  assert.equal(got.size, expected.length, 'standard output size');
+  assert.equal(got.sha256, sha256(expected), 'standard output bytes');
+  const last = (await screen(page)).split('\n').slice(-1)[0];
+  assert.equal(last, banner(), 'last line on the screen');
+  console.log(`  (${got.size} bytes shown in ${((Date.now() - started) / 1000).toFixed(1)} s)`);
+});
+
+pageTest('a rejected answer ends the run with its diagnostic', {}, async (page) => {
+  await typeAnswers(page, ['abc', '$10']);
+  const end = await waitForEnd(page);
+  const expected = linux('abc\n$10\n');
+  assert.equal(end.status, expected.status, 'status');
+  assert.equal(end.diagnostic, expected.errors.trim(), 'diagnostic');
+  assert.equal(end.words, 'ended with status 1', 'status in words');
+  assert.ok((await screen(page)).endsWith(expected.errors.trim()), 'the diagnostic is not on the screen');
+});
+
+pageTest('a lone surrogate is text that is not UTF-8', {}, async (page) => {
+  await waitForScreenEnd(page, prompts[0]);
+  await withHooks(page, (hooks) => hooks.terminal.input('a\ud800\r'));
+  const end = await waitForEnd(page);
+  assert.equal(end.status, 1, 'status');
+  assert.equal(end.diagnostic, linux(Buffer.from([0x61, 0xed, 0xa0, 0x80, 0x0a])).errors.trim(), 'diagnostic');
+});
+
+pageTest('Ctrl-D at a prompt ends the input there', {}, async (page) => {
+  await typeAnswers(page, ['abc']);
+  await waitForScreenEnd(page, prompts[1]);
+  await page.keyboard.press('Control+d');
+  const end = await waitForEnd(page);
+  assert.equal(end.status, 1, 'status');
+  const diagnostic = 'sell-ladder: the input ended where the number of shares was expected';
+  assert.equal(end.diagnostic, diagnostic, 'diagnostic');
+  // As at a terminal: the diagnostic starts on a line of its own.
+  assert.ok((await screen(page)).endsWith(prompts[1].trim() + '\n' + diagnostic), 'screen');
+});
+
+pageTest('Ctrl-D inside an answer hands it over, a second one ends the input', {}, async (page) => {
+  await waitForScreenEnd(page, prompts[0]);
+  await page.keyboard.type('ab');
+  await page.keyboard.press('Control+d');
+  await page.waitForTimeout(100);
+  assert.equal(await withHooks(page, (hooks) => hooks.status), null, 'status after one Ctrl-D');
+  await page.keyboard.press('Control+d');
+  const end = await waitForEnd(page);
+  assert.equal(end.status, 1, 'status');
+  assert.equal(end.diagnostic, linux('ab').errors.trim(), 'diagnostic');
+  assert.ok((await screen(page)).includes(prompts[0] + 'ab' + prompts[1].trim()), 'screen');
+});
+
+pageTest('Ctrl-C ends the run with status 130', {}, async (page) => {
+  await typeAnswers(page, ['abc']);
+  await waitForScreenEnd(page, prompts[1]);
+  await page.keyboard.type('12');
+  await page.keyboard.press('Control+c');
+  const end = await waitForEnd(page);
+  assert.equal(end.status, 130, 'status');
+  assert.ok(end.words.includes('ended with status 130'), 'status in words');
+  assert.ok((await screen(page)).endsWith(prompts[1] + '12^C'), 'screen');
+  await page.keyboard.type('typed after the end');
+  assert.ok(!(await screen(page)).includes('typed after'), 'input echoed after the end');
+});
+
+pageTest('Start again runs the program afresh in the same terminal', {}, async (page) => {
+  await typeAnswers(page, ['abc', 'x']);
+  assert.equal((await waitForEnd(page)).status, 1, 'status of the first run');
+  assert.ok(await page.isVisible('#restart'), 'no Start again button');
+  await page.click('#restart');
+  await typeAnswers(page, example);
+  await waitForScreenEnd(page, banner());
+  await page.keyboard.press('Enter');
+  assert.equal((await waitForEnd(page)).status, 0, 'status of the second run');
+  const shown = await screen(page);
+  assert.ok(shown.startsWith(prompts[0] + 'abc'), 'the second run does not start at the top');
+  assert.ok(!shown.includes('not a number'), 'the first run is still on the screen');
+});
+
+pageTest('the keyboard alone: into and out of the terminal, the answers box, Start again', {}, async (page) => {
+  await waitForScreenEnd(page, prompts[0]);
+  const focused = () => page.evaluate(() => {
+    const active = document.activeElement;
+    return active.id || (active.classList.contains('xterm-helper-textarea') ? 'terminal' : active.tagName);
+  });
+  assert.equal(await focused(), 'terminal', 'focus at the start');
+  await page.keyboard.type('abc');
+  await page.keyboard.press('Tab');  // no part of the answer: it moves the focus
+  assert.equal(await focused(), 'answers', 'focus after Tab in the terminal');
+  await page.keyboard.press('Shift+Tab');
+  assert.equal(await focused(), 'terminal', 'focus after Shift-Tab');
+  await page.keyboard.press('Enter');
+  await waitForScreenEnd(page, prompts[1]);
+  assert.ok((await screen(page)).includes(`${prompts[0]}abc\n`), 'the Tab became part of the answer');
+  await page.keyboard.press('Tab');
+  assert.equal(await focused(), 'answers', 'focus in the answers box');
+  await page.keyboard.type(example.slice(1).join('\n') + '\n\n');
+  await page.keyboard.press('Tab');
+  assert.equal(await focused(), 'type-answers', 'focus on the button');
+  const outline = await page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle);
+  assert.ok(outline !== 'none', 'the focused button shows no outline');
+  await page.keyboard.press('Enter');
+  const end = await waitForEnd(page);
+  assert.equal(end.status, 0, 'status');
+  assert.ok((await screen(page)).includes(summary('ABC', '100')), 'no summary line');
+  assert.equal(await focused(), 'terminal', 'focus after the answers');
+  await page.keyboard.press('Tab');
+  assert.equal(await focused(), 'restart', 'focus after Tab at the end');
+  await page.keyboard.press('Enter');
+  await waitForScreenEnd(page, prompts[0]);
+  assert.ok((await screen(page)) === prompts[0].trimEnd(), 'Start again did not start afresh');
+});
+
+pageTest('a pasted Tab is part of the answer', {}, async (page) => {
+  await waitForScreenEnd(page, prompts[0]);
+  await paste(page, 'a\tb\n100\n10\n12\n1\n');
+  await waitForScreenEnd(page, banner());
+  // The terminal shows the Tab as the blank cells up to the next tab stop.
+  assert.ok(/Ticker: A +B - Cost Of 100 Shares/.test(await screen(page)), 'the pasted Tab did not reach the program');
+});
+
+pageTest('the terminal refits when its frame changes width', {}, async (page) => {
+  await waitForScreenEnd(page, prompts[0]);
+  const before = await withHooks(page, (hooks) => hooks.terminal.cols);
+  await page.setViewportSize({ width: 600, height: 800 });
+  const after = await waitForHooks(page, (hooks, cols) => hooks.terminal.cols !== cols && hooks.terminal.cols, before);
+  assert.ok(after < before && after > 40, `${before} columns, then ${after} at 600 px`);
+});
