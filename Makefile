@@ -34,9 +34,9 @@ WINDOWS_TEST_PACKAGES := $(WINDOWS_PACKAGES) g++ libgtest-dev wine64 tmux
 # xterm.js and playwright-core from npm (package-lock.json, `npm ci`) with
 # the machine's own node and npm. The browser tests drive Debian's chromium,
 # and compare with the Linux program, also in tmux; Python's csv module
-# reads the page's CSV.
+# reads the page's CSV, and poppler's pdftotext and pdftoppm its printout.
 WEB_PACKAGES := cmake ninja-build emscripten librsvg2-bin
-WEB_TEST_PACKAGES := $(WEB_PACKAGES) g++ libgtest-dev chromium fonts-dejavu-core tmux python3
+WEB_TEST_PACKAGES := $(WEB_PACKAGES) g++ libgtest-dev chromium fonts-dejavu-core tmux python3 poppler-utils
 # Debian's node and npm where the machine has no node at all, never over one
 # that is there (a newer node from elsewhere stays as it is). The pinned npm
 # packages run on Debian 12's node 18.
@@ -147,14 +147,22 @@ web: node_modules/.installed
 	@tools/ensure-packages $(WEB_PACKAGES)
 	tools/preset web
 
-# The unit tests in WebAssembly under node, the page in headless Chromium,
-# and sell-ladder-node against the Linux program.
+# The unit tests in WebAssembly under node, the page's tests on node's test
+# runner (test/web/*_test.mjs: the page in headless Chromium, its modules
+# under node), and sell-ladder-node against the Linux program. The test
+# files run two at a time (they wait on the page more than they compute)
+# where node can (20 and later). WEB_TEST_OPTIONS passes options to the
+# runner: WEB_TEST_OPTIONS=--test-name-pattern=CSV runs the tests whose
+# names match.
+WEB_TESTS := $(filter-out test/web/site_test.mjs,$(wildcard test/web/*_test.mjs))
+WEB_TEST_OPTIONS ?=
+NODE_TEST_CONCURRENCY = $(shell node --test-concurrency=2 -e 0 >/dev/null 2>&1 && echo --test-concurrency=2)
 test-web: web
 	@tools/ensure-packages $(WEB_TEST_PACKAGES)
 	tools/preset web-test --test
 	tools/preset release
-	node test/web/ladder_test.mjs
-	test/web/page_shards.sh 2 build/web/site build/release/sell-ladder $(SITE)
+	SITE_FOLDER=build/web/site LINUX_PROGRAM=build/release/sell-ladder SITE_ADDRESS=$(SITE) \
+	  node --test --test-reporter=spec $(NODE_TEST_CONCURRENCY) $(WEB_TEST_OPTIONS) $(WEB_TESTS)
 	test/end_to_end.sh build/release/sell-ladder "WebAssembly under node" build/web/sell-ladder-node
 	test/web/out_of_memory.sh build/web/sell-ladder-node
 
@@ -184,7 +192,8 @@ release: package windows web test-linux
 	@tools/ensure-packages $(RELEASE_PACKAGES)
 	PACKAGE_ARCHS="$(PACKAGE_ARCHS)" tools/make-release
 	cd $(RELEASE) && sha256sum -c SHA256SUMS
-	node test/web/site_test.mjs $(RELEASE)/site $(SITE)
+	SITE_FOLDER=$(RELEASE)/site SITE_ADDRESS=$(SITE) \
+	  node --test --test-reporter=spec $(WEB_TEST_OPTIONS) test/web/site_test.mjs
 
 # The signed release's apt repository: its signatures and keys, then in a
 # fresh Debian 12 (debootstrap, as root) the site's install lines, the next

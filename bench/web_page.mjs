@@ -9,7 +9,7 @@
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { launch, withHooks } from '../test/web/browser.mjs';
+import { launch } from '../test/web/browser.mjs';
 import { serve } from '../test/web/serve.mjs';
 import { median } from './median.mjs';
 
@@ -19,11 +19,11 @@ const loads = Number(loadsText);
 // Milliseconds from navigation to the first prompt shown.
 async function firstPrompt(page, url) {
   await page.goto(url);
-  // Polled in the page, which costs it next to nothing; the time itself is
-  // the page's own, taken when the terminal drew the prompt.
-  await page.waitForFunction(() => document.querySelector('.xterm-rows')?.textContent.includes('Ticker?'), null,
-    { timeout: 60000 });
-  return withHooks(page, (hooks) => hooks.firstOutputAt);
+  // The page's own mark, made when the terminal drew the prompt (polled in
+  // the page, which costs it next to nothing).
+  const mark = await page.waitForFunction(() => performance.getEntriesByName('first prompt drawn')[0]?.startTime,
+    null, { timeout: 60000, polling: 10 });
+  return mark.jsonValue();
 }
 
 const server = await serve(siteFolder, { cacheSeconds: 3600 });

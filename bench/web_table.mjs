@@ -1,11 +1,12 @@
 // The ladder's table in the web page, in headless Chromium on this machine:
 // milliseconds from the ladder's last row drawn in the terminal to its
 // table shown, for ladders of 1,000 and 1,000,000 rows, median of RUNS each
-// (the page's own clock: hooks.ladderTimes in web/page.js); and for each,
+// (the page's own User Timing marks 'last row drawn' and 'table shown'); and
+// for each,
 // how long Download CSV takes to hand its file over, with the longest task
 // that kept the page busy meanwhile.
 // Usage: node web_table.mjs SITE_FOLDER [RUNS]
-import { launch, waitForHooks } from '../test/web/browser.mjs';
+import { launch } from '../test/web/browser.mjs';
 import { serve } from '../test/web/serve.mjs';
 import { median } from './median.mjs';
 
@@ -32,7 +33,12 @@ try {
       await page.fill('#answers', ladder.answers);
       const started = Date.now();
       await page.click('#type-answers');
-      const shown = await waitForHooks(page, (hooks) => hooks.ladderTimes, null, 120000);
+      const marks = await page.waitForFunction(() => {
+        const [lastRow] = performance.getEntriesByName('last row drawn');
+        const [table] = performance.getEntriesByName('table shown');
+        return table && { lastRow: lastRow.startTime, table: table.startTime };
+      }, null, { timeout: 120000, polling: 50 });
+      const shown = await marks.jsonValue();
       whole.push(Date.now() - started);
       times.push(shown.table - shown.lastRow);
       await page.evaluate(() => {

@@ -145,3 +145,21 @@ pageTest('no WCAG 2.1 A or AA violation (axe-core), at a desktop\'s and a phone\
     }
   }
 });
+
+pageTest('the output\'s and the ladder\'s buttons stand each on one line at a phone\'s width', { phone: true },
+  async (page) => {
+    for (const [width, height] of [[390, 844], [320, 640]]) {
+      await page.setViewportSize({ width, height });
+      await page.reload();
+      await runAnswers(page, example);
+      const groups = await page.evaluate(() => Array.from(document.querySelectorAll('.actions'), (group) =>
+        Array.from(group.querySelectorAll('button'), (button) => button.getBoundingClientRect())
+          .filter((box) => box.width > 0).map((box) => ({ top: box.top, right: box.right }))));
+      assert.equal(groups.length, 2, 'groups of buttons');
+      for (const buttons of groups) {
+        assert.ok(buttons.length >= 2, `${width} px: ${buttons.length} button shown`);
+        assert.ok(buttons.every((box) => box.top === buttons[0].top), `${width} px: buttons on more than one line`);
+        assert.ok(buttons.every((box) => box.right <= width), `${width} px: a button sticks out`);
+      }
+    }
+  });

@@ -2,23 +2,20 @@
 // every link and resource resolves to a file in the site's folder, each
 // download's listed size and sha256 are its file's, the man page renders,
 // no request leaves the folder, and the program in the page prints the
-// example. Usage: node site_test.mjs SITE_FOLDER SITE_ADDRESS
+// example.
+// Usage: SITE_FOLDER=RELEASE/site SITE_ADDRESS=... node --test test/web/site_test.mjs
+import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
 import { existsSync, readFileSync, statSync } from 'node:fs';
 import path from 'node:path';
-import { launch, waitForHooks, watchPolicy, withHooks } from './browser.mjs';
-import { serve } from './serve.mjs';
+import { banner, pageTest, serverUrl, setUp, siteFolder, waitForHooks, withHooks } from './support.mjs';
 
-const [siteFolder, siteAddress] = process.argv.slice(2);
+setUp();
 // The names of the release's downloads, as SHA256SUMS lists them.
 const listed = readFileSync(path.join(siteFolder, 'downloads', 'SHA256SUMS'), 'utf8')
   .trimEnd().split('\n').map((line) => line.replace(/^[0-9a-f]{64} {2}/, ''));
 
-function check(condition, message) {
-  if (!condition) {
-    throw new Error(message);
-  }
-}
+const check = (condition, message) => assert.ok(condition, message);
 
 // The file in the site's folder that `url` names, or null.
 function fileOf(url, base) {
@@ -31,172 +28,144 @@ function fileOf(url, base) {
   return existsSync(file) && statSync(file).isFile() ? file : null;
 }
 
+// The responses to `page`'s requests that said the file is not there.
+function watchMissing(page) {
+  const missing = [];
+  page.on('response', (response) => {
+    if (response.status() >= 400) {
+      missing.push(`${response.url()} (${response.status()})`);
+    }
+  });
+  return missing;
+}
+
 // Every link and resource a page names: href and src attributes.
 const references = (page) =>
   page.evaluate(() => [...document.querySelectorAll('[href], [src]')]
     .map((node) => node.getAttribute('href') ?? node.getAttribute('src'))
     .filter((reference) => !reference.startsWith('#') && !reference.startsWith('data:')));
 
-const server = await serve(siteFolder);
-const browser = await launch();
-const context = await browser.newContext();
-const foreign = [];
-context.on('request', (request) => {
-  if (!request.url().startsWith(server.url) && !request.url().startsWith('data:')) {
-    foreign.push(request.url());
+pageTest('every link of the site resolves to a file in its folder', { navigate: false }, async (page) => {
+  const missing = watchMissing(page);
+  for (const start of ['index.html', 'sell-ladder.1.html']) {
+    await page.goto(serverUrl() + start);
+    const named = await references(page);
+    check(start !== 'index.html' || named.length > 0, `${start} names nothing`);
+    for (const reference of named) {
+      check(fileOf(reference, serverUrl() + start) !== null,
+        `${start} names ${reference}, which is no file of the site`);
+    }
   }
+  assert.deepEqual(missing, [], 'requests for files the site lacks');
 });
-const missing = [];
-context.on('response', (response) => {
-  if (response.status() >= 400) {
-    missing.push(`${response.url()} (${response.status()})`);
+
+pageTest('each download\'s size and sha256 are its file\'s', { navigate: false }, async (page) => {
+  const missing = watchMissing(page);
+  await page.goto(serverUrl());
+  const rows = await page.$$eval('#downloads tr', (trs) => trs.slice(1).map((tr) => ({
+    href: tr.querySelector('a').getAttribute('href'),
+    size: Number(tr.querySelector('[data-size]').dataset.size),
+    sha256: tr.querySelector('code').textContent,
+  })));
+  const sums = readFileSync(path.join(siteFolder, 'downloads', 'SHA256SUMS'), 'utf8');
+  check(rows.length === listed.length, `${rows.length} downloads listed, ${listed.length} in SHA256SUMS`);
+  for (const row of rows) {
+    const response = await page.request.get(serverUrl() + row.href);
+    check(response.ok(), `${row.href}: status ${response.status()}`);
+    const body = await response.body();
+    check(body.length === row.size, `${row.href}: ${body.length} bytes, listed as ${row.size}`);
+    const sum = createHash('sha256').update(body).digest('hex');
+    check(sum === row.sha256, `${row.href}: sha256 ${sum}, listed as ${row.sha256}`);
+    check(sums.includes(`${sum}  ${path.basename(row.href)}\n`), `${row.href} is not in SHA256SUMS`);
   }
+  assert.deepEqual(missing, [], 'requests for files the site lacks');
 });
-// The site's page is under the page's Content-Security-Policy: no breach of
-// it in any test.
-const violations = await watchPolicy(context);
-let failures = 0;
-async function test(name, body) {
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(String(error)));
+
+pageTest('every package and static program has its install line', { navigate: false }, async (page) => {
+  const missing = watchMissing(page);
+  await page.goto(serverUrl());
+  const names = await page.$$eval('#downloads tr a', (links) => links.map((a) => a.textContent));
+  const shown = await page.$$eval('#downloads pre', (blocks) => blocks.map((b) => b.textContent).join('\n'));
+  const debs = names.filter((name) => name.endsWith('.deb'));
+  const tarballs = names.filter((name) => /-linux-[a-z0-9_]+\.tar\.gz$/.test(name));
+  const listedDebs = listed.filter((name) => name.endsWith('.deb'));
+  check(debs.length === listedDebs.length && tarballs.length === 2, `packages ${debs}, static programs ${tarballs}`);
+  for (const deb of debs) {
+    check(shown.includes(`sudo apt install ./${deb}\n`), `no install line for ${deb}:\n${shown}`);
+  }
+  for (const tarball of tarballs) {
+    const folder = tarball.replace(/\.tar\.gz$/, '');
+    check(shown.includes(`tar -xzf ${tarball}\n${folder}/sell-ladder\n`), `no install line for ${tarball}:\n${shown}`);
+  }
+  assert.deepEqual(missing, [], 'requests for files the site lacks');
+});
+
+pageTest('the page is under the page\'s Content-Security-Policy', { navigate: false }, async (page) => {
+  const missing = watchMissing(page);
+  await page.goto(serverUrl());
+  const policy = await page.getAttribute('meta[http-equiv="Content-Security-Policy"]', 'content');
+  check(policy !== null && policy.includes("default-src 'none'") && policy.includes("base-uri 'none'"),
+    `the site's policy: ${policy}`);
+  assert.deepEqual(missing, [], 'requests for files the site lacks');
+});
+
+pageTest('after one visit the page runs offline; the downloads stay online only', { workers: true, navigate: false }, async (page) => {
+  const missing = watchMissing(page);
+  await page.goto(serverUrl());
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 20000 });
+  await page.context().setOffline(true);
   try {
-    await body(page);
-    check(errors.length === 0, `errors in the page: ${errors.join('; ')}`);
-    check(violations.length === 0, `policy violations: ${violations.splice(0).join('; ')}`);
-    console.log(`ok: ${name}`);
-  } catch (error) {
-    failures += 1;
-    console.log(`FAILED: ${name}\n  ${error.message}`);
-  }
-  await page.close();
-}
-
-try {
-  await test('every link of the site resolves to a file in its folder', async (page) => {
-    for (const start of ['index.html', 'sell-ladder.1.html']) {
-      await page.goto(server.url + start);
-      const named = await references(page);
-      check(start !== 'index.html' || named.length > 0, `${start} names nothing`);
-      for (const reference of named) {
-        check(fileOf(reference, server.url + start) !== null,
-          `${start} names ${reference}, which is no file of the site`);
-      }
-    }
-  });
-
-  await test('each download\'s size and sha256 are its file\'s', async (page) => {
-    await page.goto(server.url);
-    const rows = await page.$$eval('#downloads tr', (trs) => trs.slice(1).map((tr) => ({
-      href: tr.querySelector('a').getAttribute('href'),
-      size: Number(tr.querySelector('[data-size]').dataset.size),
-      sha256: tr.querySelector('code').textContent,
-    })));
-    const sums = readFileSync(path.join(siteFolder, 'downloads', 'SHA256SUMS'), 'utf8');
-    check(rows.length === listed.length, `${rows.length} downloads listed, ${listed.length} in SHA256SUMS`);
-    for (const row of rows) {
-      const response = await page.request.get(server.url + row.href);
-      check(response.ok(), `${row.href}: status ${response.status()}`);
-      const body = await response.body();
-      check(body.length === row.size, `${row.href}: ${body.length} bytes, listed as ${row.size}`);
-      const sum = createHash('sha256').update(body).digest('hex');
-      check(sum === row.sha256, `${row.href}: sha256 ${sum}, listed as ${row.sha256}`);
-      check(sums.includes(`${sum}  ${path.basename(row.href)}\n`), `${row.href} is not in SHA256SUMS`);
-    }
-  });
-
-  await test('every package and static program has its install line', async (page) => {
-    await page.goto(server.url);
-    const names = await page.$$eval('#downloads tr a', (links) => links.map((a) => a.textContent));
-    const shown = await page.$$eval('#downloads pre', (blocks) => blocks.map((b) => b.textContent).join('\n'));
-    const debs = names.filter((name) => name.endsWith('.deb'));
-    const tarballs = names.filter((name) => /-linux-[a-z0-9_]+\.tar\.gz$/.test(name));
-    const listedDebs = listed.filter((name) => name.endsWith('.deb'));
-    check(debs.length === listedDebs.length && tarballs.length === 2, `packages ${debs}, static programs ${tarballs}`);
-    for (const deb of debs) {
-      check(shown.includes(`sudo apt install ./${deb}\n`), `no install line for ${deb}:\n${shown}`);
-    }
-    for (const tarball of tarballs) {
-      const folder = tarball.replace(/\.tar\.gz$/, '');
-      check(shown.includes(`tar -xzf ${tarball}\n${folder}/sell-ladder\n`), `no install line for ${tarball}:\n${shown}`);
-    }
-  });
-
-  await test('the page is under the page\'s Content-Security-Policy', async (page) => {
-    await page.goto(server.url);
-    const policy = await page.getAttribute('meta[http-equiv="Content-Security-Policy"]', 'content');
-    check(policy !== null && policy.includes("default-src 'none'") && policy.includes("base-uri 'none'"),
-      `the site's policy: ${policy}`);
-  });
-
-  await test('after one visit the page runs offline; the downloads stay online only', async (page) => {
-    await page.goto(server.url);
-    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 20000 });
-    await context.setOffline(true);
-    try {
-      await page.reload();
-      await page.fill('#answers', 'abc\n100\n10\n12\n1\n\n');
-      await page.click('#type-answers');
-      const status = await waitForHooks(page, (hooks) => hooks.status !== null && { status: hooks.status });
-      check(status.status === 0, 'the offline run did not finish');
-      const cached = await page.evaluate(async () => {
-        const names = await caches.keys();
-        const cache = await caches.open(names[0]);
-        return (await cache.keys()).map((request) => new URL(request.url).pathname);
-      });
-      check(!cached.some((name) => name.startsWith('/downloads/')), `downloads in the cache: ${cached}`);
-    } finally {
-      await context.setOffline(false);
-    }
-  });
-
-  await test('the man page renders', async (page) => {
-    await page.goto(server.url);
-    await page.click('a[href="sell-ladder.1.html"]');
-    const headings = await page.$$eval('h1', (h) => h.map((node) => node.textContent.replace(/\s+/g, ' ').trim()));
-    for (const heading of ['NAME', 'SYNOPSIS', 'DESCRIPTION', 'EXIT STATUS', 'EXAMPLES']) {
-      check(headings.includes(heading), `no ${heading} section in the man page: ${headings}`);
-    }
-    check((await page.textContent('body')).includes('Sell @ $11.00(+$1.00)'), 'no example table');
-  });
-
-  await test('the program in the page prints the example', async (page) => {
-    await page.goto(server.url);
+    await page.reload();
     await page.fill('#answers', 'abc\n100\n10\n12\n1\n\n');
     await page.click('#type-answers');
     const status = await waitForHooks(page, (hooks) => hooks.status !== null && { status: hooks.status });
-    const shown = await withHooks(page, (hooks) => {
-      const buffer = hooks.terminal.buffer.active;
-      const lines = [];
-      for (let i = 0; i < buffer.length; ++i) {
-        lines.push(buffer.getLine(i).translateToString(true).trimEnd());
-      }
-      return lines.join('\n');
+    check(status.status === 0, 'the offline run did not finish');
+    const cached = await page.evaluate(async () => {
+      const names = await caches.keys();
+      const cache = await caches.open(names[0]);
+      return (await cache.keys()).map((request) => new URL(request.url).pathname);
     });
-    check(status.status === 0, 'the run did not finish');
-    for (const line of [`Download Free @ ${siteAddress}`,
-      'Ticker: ABC - Cost Of 100 Shares @ $10: $1,000.00. Stock Price High Of ~: $12.00. Incrementing: $1.00',
-      '        Sell @ $13.00(+$3.00)           Take: $300.00']) {
-      check(shown.includes(line), `no line ${JSON.stringify(line)} on the screen:\n${shown}`);
-    }
-    const rows = await page.$$eval('#ladder tbody tr', (trs) => trs.map((tr) => tr.textContent));
-    check(rows.join(' ') === '$11.00+$1.00$100.00 $12.00+$2.00$200.00 $13.00+$3.00$300.00',
-      `the ladder's table: ${rows}`);
-  });
+    check(!cached.some((name) => name.startsWith('/downloads/')), `downloads in the cache: ${cached}`);
+  } finally {
+    await page.context().setOffline(false);
+  }
+  assert.deepEqual(missing, [], 'requests for files the site lacks');
+});
 
-  if (missing.length > 0) {
-    failures += 1;
-    console.log(`FAILED: requests for files the site lacks: ${missing.join(', ')}`);
+pageTest('the man page renders', { navigate: false }, async (page) => {
+  const missing = watchMissing(page);
+  await page.goto(serverUrl());
+  await page.click('a[href="sell-ladder.1.html"]');
+  const headings = await page.$$eval('h1', (h) => h.map((node) => node.textContent.replace(/\s+/g, ' ').trim()));
+  for (const heading of ['NAME', 'SYNOPSIS', 'DESCRIPTION', 'EXIT STATUS', 'EXAMPLES']) {
+    check(headings.includes(heading), `no ${heading} section in the man page: ${headings}`);
   }
-  if (foreign.length > 0) {
-    failures += 1;
-    console.log(`FAILED: requests left the site's folder: ${foreign.join(', ')}`);
-  } else {
-    console.log('ok: no request left the site\'s own server');
+  check((await page.textContent('body')).includes('Sell @ $11.00(+$1.00)'), 'no example table');
+  assert.deepEqual(missing, [], 'requests for files the site lacks');
+});
+
+pageTest('the program in the page prints the example', { navigate: false }, async (page) => {
+  const missing = watchMissing(page);
+  await page.goto(serverUrl());
+  await page.fill('#answers', 'abc\n100\n10\n12\n1\n\n');
+  await page.click('#type-answers');
+  const status = await waitForHooks(page, (hooks) => hooks.status !== null && { status: hooks.status });
+  const shown = await withHooks(page, (hooks) => {
+    const buffer = hooks.terminal.buffer.active;
+    const lines = [];
+    for (let i = 0; i < buffer.length; ++i) {
+      lines.push(buffer.getLine(i).translateToString(true).trimEnd());
+    }
+    return lines.join('\n');
+  });
+  check(status.status === 0, 'the run did not finish');
+  for (const line of [banner(),
+    'Ticker: ABC - Cost Of 100 Shares @ $10: $1,000.00. Stock Price High Of ~: $12.00. Incrementing: $1.00',
+    '        Sell @ $13.00(+$3.00)           Take: $300.00']) {
+    check(shown.includes(line), `no line ${JSON.stringify(line)} on the screen:\n${shown}`);
   }
-} finally {
-  await browser.close();
-  await server.close();
-}
-console.log(failures === 0 ? 'all site tests passed' : `${failures} site test(s) failed`);
-process.exit(failures === 0 ? 0 : 1);
+  const rows = await page.$$eval('#ladder tbody tr', (trs) => trs.map((tr) => tr.textContent));
+  check(rows.join(' ') === '$11.00+$1.00$100.00 $12.00+$2.00$200.00 $13.00+$3.00$300.00',
+    `the ladder's table: ${rows}`);
+  assert.deepEqual(missing, [], 'requests for files the site lacks');
+});

@@ -137,8 +137,11 @@ export async function serveAnother(folder) {
 //   navigate       false: the page is not opened first
 //   initScript     run in every document of the context before its own
 //                  scripts (a function)
+// A test that takes longer than this has hung: it fails, and the rest go on.
+const testTimeout = 300000;
+
 export function pageTest(name, options, body) {
-  test(name, async () => {
+  test(name, { timeout: testTimeout }, async () => {
     const context = await browser.newContext({
       serviceWorkers: options.workers ? 'allow' : 'block',
       ...(options.phone ? { isMobile: true, hasTouch: true } : {}),

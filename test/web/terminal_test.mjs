@@ -8,8 +8,8 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
   banner, example, exampleEchoed, linux, linuxScreen, outputDigest, outputFolder, pageTest, paste,
-  prompts, screen, setUp, sha256, summary, typeAnswers, typeRestOfExample, waitForEnd, waitForHooks,
-  waitForScreenEnd, withHooks,
+  prompts, runAnswers, screen, setUp, sha256, summary, typeAnswers, typeRestOfExample,
+  waitForEnd, waitForHooks, waitForScreenEnd, withHooks,
 } from './support.mjs';
 
 setUp();
@@ -254,4 +254,56 @@ pageTest('the terminal refits when its frame changes width', {}, async (page) =>
   await page.setViewportSize({ width: 600, height: 800 });
   const after = await waitForHooks(page, (hooks, cols) => hooks.terminal.cols !== cols && hooks.terminal.cols, before);
   assert.ok(after < before && after > 40, `${before} columns, then ${after} at 600 px`);
+});
+
+pageTest('a line mode let go of (dispose) no longer takes keys, and leaves the terminal as it was', {}, async (page) => {
+  await waitForScreenEnd(page, prompts[0]);
+  // A terminal of the test's own beside the page's, with a line mode of
+  // its own: a line typed there reaches it; after dispose, keys do not.
+  await page.evaluate(async () => {
+    const { LineModeAddon } = await import(new URL('line-mode.js', document.baseURI).href);
+    const frame = document.body.appendChild(document.createElement('div'));
+    const terminal = new Terminal({ cols: 40, rows: 5 });
+    terminal.open(frame);
+    const lineMode = new LineModeAddon();
+    terminal.loadAddon(lineMode);
+    const lines = [];
+    window.underTest = { terminal, lineMode, lines, data: 0 };
+    terminal.onData(() => { window.underTest.data += 1; });
+    lineMode.nextLine().then((line) => lines.push(line));
+    terminal.focus();
+  });
+  await page.keyboard.type('ab');
+  await page.keyboard.press('Enter');
+  const shownBy = (what) => page.evaluate((text) => new Promise((done) => window.underTest.terminal.write('', () =>
+    done({ text, lines: window.underTest.lines, data: window.underTest.data,
+      row: window.underTest.terminal.buffer.active.getLine(0).translateToString(true),
+      cursor: window.underTest.terminal.buffer.active.cursorY }))), what);
+  const before = await shownBy('before');
+  assert.deepEqual(before.lines, ['ab\n'], 'the line before dispose');
+  assert.equal(before.row, 'ab', 'the echo before dispose');
+  await page.evaluate(() => {
+    window.underTest.lineMode.dispose();
+    window.underTest.lineMode.nextLine().then((line) => window.underTest.lines.push(line));
+  });
+  await page.keyboard.type('cd');
+  await page.keyboard.press('Enter');
+  await page.keyboard.press('Control+d');
+  await page.keyboard.press('Control+c');
+  await page.waitForTimeout(100);
+  const after = await shownBy('after');
+  assert.ok(after.data > before.data, 'the keys did not reach the terminal at all');
+  assert.deepEqual(after.lines, ['ab\n'], 'lines after dispose');
+  assert.equal(after.cursor, before.cursor, 'the cursor moved after dispose');
+  assert.equal(after.row, 'ab', 'an echo after dispose');
+  // The page's own terminal is as it was.
+  assert.equal(await screen(page), prompts[0].trimEnd(), 'the page\'s terminal');
+});
+
+pageTest('an answer longer than the program reads at once arrives whole', {}, async (page) => {
+  // 4,096 UTF-16 units a read: the emoji's two units fall in two of them.
+  const ticker = 'a'.repeat(4095) + '😀' + 'b'.repeat(5000);
+  await runAnswers(page, [ticker, ...example.slice(1)]);
+  const expected = linux(`${[ticker, ...example.slice(1)].join('\n')}\n\n`).out;
+  assert.equal((await outputDigest(page)).sha256, sha256(expected), 'standard output bytes');
 });

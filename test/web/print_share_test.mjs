@@ -1,0 +1,130 @@
+// The ladder on paper and passed on: the page printed to PDF in headless
+// Chromium (page.pdf(), the browser's own print) and read back with
+// pdftotext, the Print button, and Share handing the CSV to the system's
+// share sheet where the browser can share files.
+// Usage: SITE_FOLDER=... LINUX_PROGRAM=... SITE_ADDRESS=... node --test test/web/print_share_test.mjs
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import path from 'node:path';
+import {
+  downloaded, example, linuxLadder, outputFolder, pageTest, prompts, repository, runAnswers, setUp,
+  summary,
+} from './support.mjs';
+
+setUp();
+
+// The page printed to PDF (A4) in `name`.pdf in the test output: the text
+// of each page as pdftotext lays it out.
+async function printed(page, name) {
+  const file = path.join(outputFolder, `${name}.pdf`);
+  await page.pdf({ path: file, format: 'A4' });
+  return execFileSync('pdftotext', ['-layout', file, '-'], { maxBuffer: 1 << 26 }).toString()
+    .replace(/\f$/, '').split('\f');
+}
+
+// A row of the table as pdftotext lays it out: its three cells.
+const rowLine = (row) => new RegExp(`^\\s*${row.map((cell) => cell.replace(/[$+.]/g, '\\$&')).join('\\s+')}\\s*$`, 'm');
+const header = /^\s*Sell price\s+Gain per share\s+Take\s*$/m;
+const squeezed = (text) => text.replace(/\s+/g, ' ');
+
+// The local date in the page, as the sheet gives it.
+const pageToday = (page) => page.evaluate(() => {
+  const now = new Date();
+  return `${now.getFullYear()}-${String(now.getMonth() + 1).padStart(2, '0')}-${String(now.getDate()).padStart(2, '0')}`;
+});
+
+pageTest('the example on paper: its summary line, its rows, the version and the date, nothing of the terminal',
+  {}, async (page) => {
+    await runAnswers(page, example);
+    const expected = linuxLadder(example);
+    const pages = await printed(page, 'print-example');
+    assert.equal(pages.length, 1, 'pages');
+    const [text] = pages;
+    assert.ok(squeezed(text).includes(expected.summary), `no summary line on the sheet:\n${text}`);
+    assert.match(text, header, 'the header');
+    for (const row of expected.rows) {
+      assert.match(text, rowLine(row), `the row ${row}`);
+    }
+    const version = execFileSync(path.join(repository, 'tools', 'release-facts'), ['version']).toString().trim();
+    assert.ok(squeezed(text).includes(`sell-ladder ${version} · printed ${await pageToday(page)}`),
+      `no version and date on the sheet:\n${text}`);
+    for (const away of [prompts[0].trim(), 'Download Free @', 'Start again', 'Answers, one a line', 'Download CSV',
+      'Copy', 'The ladder as a table']) {
+      assert.ok(!text.includes(away), `"${away}" on the sheet:\n${text}`);
+    }
+    execFileSync('pdftoppm', ['-png', '-r', '72', '-f', '1', '-l', '1', '-singlefile',
+      path.join(outputFolder, 'print-example.pdf'), path.join(outputFolder, 'print-example')]);
+  });
+
+pageTest('a 300-row ladder on paper: every row, none split, the header on every page', {}, async (page) => {
+  const answers = ['x', '3.7', '0', '299', '1'];
+  await runAnswers(page, answers);
+  const expected = linuxLadder(answers).rows;
+  assert.equal(expected.length, 300, 'rows of the Linux program');
+  const pages = await printed(page, 'print-300-rows');
+  assert.ok(pages.length > 1, `${pages.length} page`);
+  let next = 0;
+  for (const [i, text] of pages.entries()) {
+    assert.match(text, header, `the header on page ${i + 1}`);
+    // This page's rows, whole and in order, go on from the last page's.
+    const lines = text.split('\n').filter((line) => /^\s*\$/.test(line));
+    for (const line of lines) {
+      assert.match(line, rowLine(expected[next]), `row ${next + 1} on page ${i + 1}`);
+      next += 1;
+    }
+  }
+  assert.equal(next, 300, 'rows on paper');
+});
+
+pageTest('Print prints the page, the sheet dated the day it is printed', {
+  initScript: () => {
+    window.print = () => {
+      window.dispatchEvent(new Event('beforeprint'));
+      window.printed = (window.printed ?? 0) + 1;
+    };
+  },
+}, async (page) => {
+  await runAnswers(page, example);
+  await page.evaluate(() => { document.getElementById('printed-on').textContent = ''; });
+  await page.click('#print');
+  assert.equal(await page.evaluate(() => window.printed), 1, 'prints');
+  assert.equal(await page.textContent('#printed-on'), await pageToday(page), 'the date on the sheet');
+});
+
+// navigator.share and navigator.canShare as a phone has them, recording
+// what the page shares.
+function shareRecorder() {
+  window.shared = [];
+  Navigator.prototype.canShare = (data) => Array.isArray(data?.files);
+  Navigator.prototype.share = async ({ files, title }) => {
+    for (const file of files) {
+      const bytes = Array.from(new Uint8Array(await file.arrayBuffer()));
+      window.shared.push({ title, name: file.name, type: file.type, bytes });
+    }
+  };
+}
+
+pageTest('Share hands the CSV that Download CSV saves to the share sheet, titled with the summary line',
+  { initScript: shareRecorder }, async (page) => {
+    for (const answers of [example, ['a/b', '-2', '-6.98', '1600.66', '17.2865']]) {
+      await page.reload();
+      await runAnswers(page, answers);
+      assert.ok(await page.isVisible('#share'), 'no Share button');
+      await page.click('#share');
+      await page.waitForFunction(() => window.shared.length > 0);
+      const [shared] = await page.evaluate(() => window.shared);
+      const csv = await downloaded(page, '#csv');
+      assert.equal(shared.name, csv.name, 'the file\'s name');
+      assert.equal(shared.type, 'text/csv', 'the file\'s type');
+      assert.ok(Buffer.from(shared.bytes).equals(csv.bytes), 'the file\'s bytes');
+      assert.equal(shared.title, linuxLadder(answers).summary, 'the title');
+    }
+  });
+
+pageTest('no Share button where the browser cannot share files', {
+  initScript: () => { Object.defineProperty(Navigator.prototype, 'canShare', { value: undefined }); },
+}, async (page) => {
+  await runAnswers(page, example);
+  assert.ok(await page.isVisible('#print'), 'no Print button');
+  assert.ok(!(await page.isVisible('#share')), 'a Share button');
+});
