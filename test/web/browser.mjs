@@ -1,12 +1,15 @@
 // Headless Chromium for the browser tests and the benchmarks: Debian's
 // chromium (or $CHROMIUM) driven by playwright-core, as root without its
 // sandbox, and with nothing of its own going to the network, which this
-// machine's closed network would refuse at every start.
+// machine's closed network would refuse at every start. Its characters are
+// UTF-8 whatever the caller's locale (a fresh system may have none), as on
+// any desktop: a download's name holds any character then.
 import { chromium } from 'playwright-core';
 
 export function launch() {
   return chromium.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    env: { ...process.env, LC_ALL: '', LC_CTYPE: 'C.UTF-8' },
     args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
       '--disable-background-networking', '--disable-component-update', '--disable-sync'],
   });
