@@ -8,7 +8,7 @@ import { execFileSync } from 'node:child_process';
 import path from 'node:path';
 import {
   downloaded, example, linuxLadder, outputFolder, pageTest, prompts, repository, runAnswers, setUp,
-  summary,
+  summary, waitForScreenEnd,
 } from './support.mjs';
 
 setUp();
@@ -55,6 +55,15 @@ pageTest('the example on paper: its summary line, its rows, the version and the 
     execFileSync('pdftoppm', ['-png', '-r', '72', '-f', '1', '-l', '1', '-singlefile',
       path.join(outputFolder, 'print-example.pdf'), path.join(outputFolder, 'print-example')]);
   });
+
+pageTest('before a ladder the sheet holds the page\'s heading, and nothing of the terminal', {}, async (page) => {
+  await waitForScreenEnd(page, prompts[0]);
+  const [text] = await printed(page, 'print-before-a-ladder');
+  assert.ok(squeezed(text).includes('sell-ladder Answer five questions'), `no heading on the sheet:\n${text}`);
+  for (const away of [prompts[0].trim(), 'Sell price', 'Start again', 'Answers, one a line', 'Copy']) {
+    assert.ok(!text.includes(away), `"${away}" on the sheet:\n${text}`);
+  }
+});
 
 pageTest('a 300-row ladder on paper: every row, none split, the header on every page', {}, async (page) => {
   const answers = ['x', '3.7', '0', '299', '1'];
