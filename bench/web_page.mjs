@@ -22,7 +22,7 @@ async function firstPrompt(page, url) {
   // The page's own mark, made when the terminal drew the prompt (polled in
   // the page, which costs it next to nothing).
   const mark = await page.waitForFunction(() => performance.getEntriesByName('first prompt drawn')[0]?.startTime,
-    null, { timeout: 60000, polling: 10 });
+    null, { timeout: 60000 });
   return mark.jsonValue();
 }
 
@@ -37,10 +37,6 @@ try {
   for (let i = 0; i < loads; ++i) {
     const context = await browser.newContext();
     const page = await context.newPage();
-    context.on('request', (request) => {
-      const file = new URL(request.url()).pathname;
-      files.add(file === '/' ? '/index.html' : file);  // the same file, once
-    });
     cold.push(await firstPrompt(page, server.url));
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
     warm.push(await firstPrompt(page, server.url));
@@ -49,6 +45,19 @@ try {
     offline.push(await firstPrompt(page, server.url));
     await context.close();
   }
+  // The files the page fetches, its worker's included, from one more
+  // visit: a listener of requests costs the browser time at every request,
+  // so the timed loads have none.
+  const context = await browser.newContext();
+  context.on('request', (request) => {
+    const file = new URL(request.url()).pathname;
+    files.add(file === '/' ? '/index.html' : file);  // the same file, once
+  });
+  const page = await context.newPage();
+  await firstPrompt(page, server.url);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+  await firstPrompt(page, server.url);
+  await context.close();
 } finally {
   await browser.close();
   await server.close();
