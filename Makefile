@@ -150,8 +150,9 @@ web: node_modules/.installed
 # The unit tests in WebAssembly under node, the page's tests on node's test
 # runner (test/web/*_test.mjs: the page in headless Chromium, its modules
 # under node), and sell-ladder-node against the Linux program. The test
-# files run two at a time (they wait on the page more than they compute)
-# where node can (20 and later). WEB_TEST_OPTIONS passes options to the
+# files run two at a time (they wait on the page more than they compute);
+# a node without --test-concurrency runs them one after another (Debian
+# 12's 18.20 has it). WEB_TEST_OPTIONS passes options to the
 # runner: WEB_TEST_OPTIONS=--test-name-pattern=CSV runs the tests whose
 # names match.
 WEB_TESTS := $(filter-out test/web/site_test.mjs,$(wildcard test/web/*_test.mjs))
