@@ -157,13 +157,15 @@ web: node_modules/.installed
 # names match.
 WEB_TESTS := $(filter-out test/web/site_test.mjs,$(wildcard test/web/*_test.mjs))
 WEB_TEST_OPTIONS ?=
+# node's test runner, its report in TAP (a line a test, the counts at the end).
+NODE_TEST := node --test --test-reporter=tap
 NODE_TEST_CONCURRENCY = $(shell node --test-concurrency=2 -e 0 >/dev/null 2>&1 && echo --test-concurrency=2)
 test-web: web
 	@tools/ensure-packages $(WEB_TEST_PACKAGES)
 	tools/preset web-test --test
 	tools/preset release
 	SITE_FOLDER=build/web/site LINUX_PROGRAM=build/release/sell-ladder SITE_ADDRESS=$(SITE) \
-	  node --test --test-reporter=spec $(NODE_TEST_CONCURRENCY) $(WEB_TEST_OPTIONS) $(WEB_TESTS)
+	  $(NODE_TEST) $(NODE_TEST_CONCURRENCY) $(WEB_TEST_OPTIONS) $(WEB_TESTS)
 	test/end_to_end.sh build/release/sell-ladder "WebAssembly under node" build/web/sell-ladder-node
 	test/web/out_of_memory.sh build/web/sell-ladder-node
 
@@ -194,7 +196,7 @@ release: package windows web test-linux
 	PACKAGE_ARCHS="$(PACKAGE_ARCHS)" tools/make-release
 	cd $(RELEASE) && sha256sum -c SHA256SUMS
 	SITE_FOLDER=$(RELEASE)/site SITE_ADDRESS=$(SITE) \
-	  node --test --test-reporter=spec $(WEB_TEST_OPTIONS) test/web/site_test.mjs
+	  $(NODE_TEST) $(WEB_TEST_OPTIONS) test/web/site_test.mjs
 
 # The signed release's apt repository: its signatures and keys, then in a
 # fresh Debian 12 (debootstrap, as root) the site's install lines, the next

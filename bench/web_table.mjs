@@ -1,10 +1,9 @@
 // The ladder's table in the web page, in headless Chromium on this machine:
 // milliseconds from the ladder's last row drawn in the terminal to its
 // table shown, for ladders of 1,000 and 1,000,000 rows, median of RUNS each
-// (the page's own User Timing marks 'last row drawn' and 'table shown'); and
-// for each,
-// how long Download CSV takes to hand its file over, with the longest task
-// that kept the page busy meanwhile.
+// (the page's own User Timing marks 'last row drawn' and 'table shown');
+// and for each, how long Download CSV takes to hand its file over, with the
+// longest task that kept the page busy meanwhile.
 // Usage: node web_table.mjs SITE_FOLDER [RUNS]
 import { launch } from '../test/web/browser.mjs';
 import { serve } from '../test/web/serve.mjs';

@@ -10,7 +10,6 @@ import { fileURLToPath } from 'node:url';
 import { LadderReader, ladderCsv, plainNumber } from '../../web/ladder.js';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const checkEqual = (actual, expected, what) => assert.deepEqual(actual, expected, what);
 
 const prompts = 'What Is The Stocks Ticker? How Many Shares Do You Own? Cost Per Share? ' +
   "Projected Stock Price High Of (eg.$'s 10, 20, 30...)? Profit Incremented By How Much (eg.$'s .10, 1, 5)? \n";
@@ -24,7 +23,7 @@ const summary = 'Ticker: ABC - Cost Of 100 Shares @ $10: $1,000.00. Stock Price 
 const example = readFileSync(path.join(here, '..', 'example', 'stdout'), 'utf8')
   .replaceAll('@SELL_LADDER_SITE@', 'sell-ladder.example.org');
 test('the outputs made here are the example\'s', () => {
-  checkEqual(output(summary, ['Sell @ $11.00(+$1.00)\t\tTake: $100.00', 'Sell @ $12.00(+$2.00)\t\tTake: $200.00',
+  assert.deepEqual(output(summary, ['Sell @ $11.00(+$1.00)\t\tTake: $100.00', 'Sell @ $12.00(+$2.00)\t\tTake: $200.00',
     'Sell @ $13.00(+$3.00)\t\tTake: $300.00']), example, 'the outputs made here against the example\'s');
 });
 
@@ -32,7 +31,7 @@ test('the outputs made here are the example\'s', () => {
 test('plainNumber gives the plain decimal of money text', () => {
   for (const [cell, plain] of [['$1,000.00', '1000.00'], ['+$1.00', '1.00'], ['$-345.73', '-345.73'], ['$nan', 'nan'],
   ['$9,007,199,254,740,992.00', '9007199254740992.00'], ['+$-inf', '-inf'], ['$0.00', '0.00'], ['$-0.00', '-0.00']]) {
-    checkEqual(plainNumber(cell), plain, `plainNumber(${cell})`);
+    assert.deepEqual(plainNumber(cell), plain, `plainNumber(${cell})`);
   }
 });
 
@@ -56,10 +55,10 @@ const ladders = [
 test('a whole output reads as a complete ladder or not, with its ticker and rows', () => {
   for (const ladder of ladders) {
     const reader = new LadderReader();
-    checkEqual(reader.push(new TextEncoder().encode(ladder.text)), ladder.complete, `${ladder.what}: complete`);
-    checkEqual(reader.ticker, ladder.ticker, `${ladder.what}: ticker`);
-    checkEqual(reader.count, ladder.rows, `${ladder.what}: rows`);
-    checkEqual(reader.rows[0], ladder.first, `${ladder.what}: the first row`);
+    assert.deepEqual(reader.push(new TextEncoder().encode(ladder.text)), ladder.complete, `${ladder.what}: complete`);
+    assert.deepEqual(reader.ticker, ladder.ticker, `${ladder.what}: ticker`);
+    assert.deepEqual(reader.count, ladder.rows, `${ladder.what}: rows`);
+    assert.deepEqual(reader.rows[0], ladder.first, `${ladder.what}: the first row`);
   }
 });
 
@@ -74,7 +73,7 @@ test('pieces of output split anywhere give the same ladder', () => {
     for (let at = 0; at < bytes.length; at += size) {
       complete = reader.push(bytes.subarray(at, at + size));
     }
-    checkEqual([complete, reader.summary, reader.ticker, reader.rows], [true, 'Ticker: STRASSE株 - Cost Of ١٠٠ Shares',
+    assert.deepEqual([complete, reader.summary, reader.ticker, reader.rows], [true, 'Ticker: STRASSE株 - Cost Of ١٠٠ Shares',
       'STRASSE株', [['$11.00', '+$1.00', '$100.00']]], `pieces of ${size} bytes`);
   }
 });
@@ -86,11 +85,11 @@ test('it keeps the first rows, counts them all, and tells each row and the end o
     const seen = [];
     const reader = new LadderReader({ keep, onRow: (price) => seen.push(price) });
     reader.push(many);
-    checkEqual([reader.rows.length, reader.count, seen.length], [Math.min(keep, 5), 5, 5], `keep ${keep}`);
+    assert.deepEqual([reader.rows.length, reader.count, seen.length], [Math.min(keep, 5), 5, 5], `keep ${keep}`);
   }
   const completions = [];
   new LadderReader({ onComplete: () => completions.push('once') }).push(example + example);
-  checkEqual(completions, ['once'], 'onComplete');
+  assert.deepEqual(completions, ['once'], 'onComplete');
 });
 
 // The CSV, the row of its contract: CRLF line ends, plain decimals; and
@@ -106,11 +105,11 @@ const csv = async (text, size = Infinity) => {
   return parts === null ? null : parts.map((part) => new TextDecoder().decode(part)).join('');
 };
 test('the CSV: CRLF line ends and plain decimals, in parts that join up where the pieces met', async () => {
-  checkEqual(await csv(example), 'sell_price,gain_per_share,take\r\n11.00,1.00,100.00\r\n12.00,2.00,200.00\r\n' +
+  assert.deepEqual(await csv(example), 'sell_price,gain_per_share,take\r\n11.00,1.00,100.00\r\n12.00,2.00,200.00\r\n' +
   '13.00,3.00,300.00\r\n', 'the example as CSV');
-  checkEqual(await csv(output(summary, [])), 'sell_price,gain_per_share,take\r\n', 'no rows as CSV');
-  checkEqual(await csv(example.slice(0, 300)), null, 'an incomplete ladder as CSV');
+  assert.deepEqual(await csv(output(summary, [])), 'sell_price,gain_per_share,take\r\n', 'no rows as CSV');
+  assert.deepEqual(await csv(example.slice(0, 300)), null, 'an incomplete ladder as CSV');
   const long = output(summary, Array.from({ length: 5000 }, (_, i) => `Sell @ $${i},000.00(+$1.00)\t\tTake: $-1,000.00`));
-  checkEqual(await csv(long, 3001), ['sell_price,gain_per_share,take\r\n',
+  assert.deepEqual(await csv(long, 3001), ['sell_price,gain_per_share,take\r\n',
     ...Array.from({ length: 5000 }, (_, i) => `${i}000.00,1.00,-1000.00\r\n`)].join(''), '5,000 rows as CSV');
 });

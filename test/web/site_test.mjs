@@ -15,7 +15,6 @@ setUp();
 const listed = readFileSync(path.join(siteFolder, 'downloads', 'SHA256SUMS'), 'utf8')
   .trimEnd().split('\n').map((line) => line.replace(/^[0-9a-f]{64} {2}/, ''));
 
-const check = (condition, message) => assert.ok(condition, message);
 
 // The file in the site's folder that `url` names, or null.
 function fileOf(url, base) {
@@ -50,9 +49,9 @@ pageTest('every link of the site resolves to a file in its folder', { navigate: 
   for (const start of ['index.html', 'sell-ladder.1.html']) {
     await page.goto(serverUrl() + start);
     const named = await references(page);
-    check(start !== 'index.html' || named.length > 0, `${start} names nothing`);
+    assert.ok(start !== 'index.html' || named.length > 0, `${start} names nothing`);
     for (const reference of named) {
-      check(fileOf(reference, serverUrl() + start) !== null,
+      assert.ok(fileOf(reference, serverUrl() + start) !== null,
         `${start} names ${reference}, which is no file of the site`);
     }
   }
@@ -68,15 +67,15 @@ pageTest('each download\'s size and sha256 are its file\'s', { navigate: false }
     sha256: tr.querySelector('code').textContent,
   })));
   const sums = readFileSync(path.join(siteFolder, 'downloads', 'SHA256SUMS'), 'utf8');
-  check(rows.length === listed.length, `${rows.length} downloads listed, ${listed.length} in SHA256SUMS`);
+  assert.ok(rows.length === listed.length, `${rows.length} downloads listed, ${listed.length} in SHA256SUMS`);
   for (const row of rows) {
     const response = await page.request.get(serverUrl() + row.href);
-    check(response.ok(), `${row.href}: status ${response.status()}`);
+    assert.ok(response.ok(), `${row.href}: status ${response.status()}`);
     const body = await response.body();
-    check(body.length === row.size, `${row.href}: ${body.length} bytes, listed as ${row.size}`);
+    assert.ok(body.length === row.size, `${row.href}: ${body.length} bytes, listed as ${row.size}`);
     const sum = createHash('sha256').update(body).digest('hex');
-    check(sum === row.sha256, `${row.href}: sha256 ${sum}, listed as ${row.sha256}`);
-    check(sums.includes(`${sum}  ${path.basename(row.href)}\n`), `${row.href} is not in SHA256SUMS`);
+    assert.ok(sum === row.sha256, `${row.href}: sha256 ${sum}, listed as ${row.sha256}`);
+    assert.ok(sums.includes(`${sum}  ${path.basename(row.href)}\n`), `${row.href} is not in SHA256SUMS`);
   }
   assert.deepEqual(missing, [], 'requests for files the site lacks');
 });
@@ -89,13 +88,13 @@ pageTest('every package and static program has its install line', { navigate: fa
   const debs = names.filter((name) => name.endsWith('.deb'));
   const tarballs = names.filter((name) => /-linux-[a-z0-9_]+\.tar\.gz$/.test(name));
   const listedDebs = listed.filter((name) => name.endsWith('.deb'));
-  check(debs.length === listedDebs.length && tarballs.length === 2, `packages ${debs}, static programs ${tarballs}`);
+  assert.ok(debs.length === listedDebs.length && tarballs.length === 2, `packages ${debs}, static programs ${tarballs}`);
   for (const deb of debs) {
-    check(shown.includes(`sudo apt install ./${deb}\n`), `no install line for ${deb}:\n${shown}`);
+    assert.ok(shown.includes(`sudo apt install ./${deb}\n`), `no install line for ${deb}:\n${shown}`);
   }
   for (const tarball of tarballs) {
     const folder = tarball.replace(/\.tar\.gz$/, '');
-    check(shown.includes(`tar -xzf ${tarball}\n${folder}/sell-ladder\n`), `no install line for ${tarball}:\n${shown}`);
+    assert.ok(shown.includes(`tar -xzf ${tarball}\n${folder}/sell-ladder\n`), `no install line for ${tarball}:\n${shown}`);
   }
   assert.deepEqual(missing, [], 'requests for files the site lacks');
 });
@@ -104,7 +103,7 @@ pageTest('the page is under the page\'s Content-Security-Policy', { navigate: fa
   const missing = watchMissing(page);
   await page.goto(serverUrl());
   const policy = await page.getAttribute('meta[http-equiv="Content-Security-Policy"]', 'content');
-  check(policy !== null && policy.includes("default-src 'none'") && policy.includes("base-uri 'none'"),
+  assert.ok(policy !== null && policy.includes("default-src 'none'") && policy.includes("base-uri 'none'"),
     `the site's policy: ${policy}`);
   assert.deepEqual(missing, [], 'requests for files the site lacks');
 });
@@ -119,13 +118,13 @@ pageTest('after one visit the page runs offline; the downloads stay online only'
     await page.fill('#answers', 'abc\n100\n10\n12\n1\n\n');
     await page.click('#type-answers');
     const status = await waitForHooks(page, (hooks) => hooks.status !== null && { status: hooks.status });
-    check(status.status === 0, 'the offline run did not finish');
+    assert.ok(status.status === 0, 'the offline run did not finish');
     const cached = await page.evaluate(async () => {
       const names = await caches.keys();
       const cache = await caches.open(names[0]);
       return (await cache.keys()).map((request) => new URL(request.url).pathname);
     });
-    check(!cached.some((name) => name.startsWith('/downloads/')), `downloads in the cache: ${cached}`);
+    assert.ok(!cached.some((name) => name.startsWith('/downloads/')), `downloads in the cache: ${cached}`);
   } finally {
     await page.context().setOffline(false);
   }
@@ -138,9 +137,9 @@ pageTest('the man page renders', { navigate: false }, async (page) => {
   await page.click('a[href="sell-ladder.1.html"]');
   const headings = await page.$$eval('h1', (h) => h.map((node) => node.textContent.replace(/\s+/g, ' ').trim()));
   for (const heading of ['NAME', 'SYNOPSIS', 'DESCRIPTION', 'EXIT STATUS', 'EXAMPLES']) {
-    check(headings.includes(heading), `no ${heading} section in the man page: ${headings}`);
+    assert.ok(headings.includes(heading), `no ${heading} section in the man page: ${headings}`);
   }
-  check((await page.textContent('body')).includes('Sell @ $11.00(+$1.00)'), 'no example table');
+  assert.ok((await page.textContent('body')).includes('Sell @ $11.00(+$1.00)'), 'no example table');
   assert.deepEqual(missing, [], 'requests for files the site lacks');
 });
 
@@ -158,14 +157,14 @@ pageTest('the program in the page prints the example', { navigate: false }, asyn
     }
     return lines.join('\n');
   });
-  check(status.status === 0, 'the run did not finish');
+  assert.ok(status.status === 0, 'the run did not finish');
   for (const line of [banner(),
     'Ticker: ABC - Cost Of 100 Shares @ $10: $1,000.00. Stock Price High Of ~: $12.00. Incrementing: $1.00',
     '        Sell @ $13.00(+$3.00)           Take: $300.00']) {
-    check(shown.includes(line), `no line ${JSON.stringify(line)} on the screen:\n${shown}`);
+    assert.ok(shown.includes(line), `no line ${JSON.stringify(line)} on the screen:\n${shown}`);
   }
   const rows = await page.$$eval('#ladder tbody tr', (trs) => trs.map((tr) => tr.textContent));
-  check(rows.join(' ') === '$11.00+$1.00$100.00 $12.00+$2.00$200.00 $13.00+$3.00$300.00',
+  assert.ok(rows.join(' ') === '$11.00+$1.00$100.00 $12.00+$2.00$200.00 $13.00+$3.00$300.00',
     `the ladder's table: ${rows}`);
   assert.deepEqual(missing, [], 'requests for files the site lacks');
 });
