@@ -4,7 +4,10 @@
 # Every target installs any missing build dependency first (as root;
 # otherwise it says what to install).
 
-BUILD_PACKAGES := cmake ninja-build g++
+# The program alone (make run, make build: the release preset, with
+# "Unix Makefiles") needs a compiler and CMake; every other preset Ninja.
+RUN_PACKAGES := cmake g++
+BUILD_PACKAGES := $(RUN_PACKAGES) ninja-build
 # ICU is the tests' reference for the Unicode tables, and unicode-data with
 # python3 lets them check that the tables are what the generator writes.
 TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libicu-dev python3 unicode-data tmux man-db
@@ -54,7 +57,9 @@ SOURCE_DATE_EPOCH := $(shell tools/release-facts epoch)
 endif
 export SOURCE_DATE_EPOCH
 NATIVE_ARCH := $(shell dpkg --print-architecture)
-WINDOWS_ZIP := build/windows/sell-ladder-$(VERSION)-windows-x64.zip
+# A release's files by their rows of tools/release-files.
+release_file = $(shell tools/release-file $(1))
+WINDOWS_ZIP := $(call release_file,windows-zip)
 
 .PHONY: run test test-asan fuzz lint format coverage package autopkgtest windows test-windows test-cross linux test-linux web test-web release test-apt reproduce reprotest build bench clean
 
@@ -62,12 +67,12 @@ FUZZ_SECONDS ?= 60
 export FUZZ_SECONDS
 
 run:
-	@tools/ensure-packages $(BUILD_PACKAGES)
+	@tools/ensure-packages $(RUN_PACKAGES)
 	tools/preset release
 	./build/release/sell-ladder
 
 build:
-	@tools/ensure-packages $(BUILD_PACKAGES)
+	@tools/ensure-packages $(RUN_PACKAGES)
 	tools/preset release
 
 test:
@@ -179,22 +184,22 @@ linux:
 
 test-linux: linux
 	tools/preset release
-	test/linux_tarball_test.sh build/linux-x86_64/sell-ladder-$(VERSION)-linux-x86_64.tar.gz build/release/sell-ladder
-	test/linux_tarball_test.sh build/linux-aarch64/sell-ladder-$(VERSION)-linux-aarch64.tar.gz build/release/sell-ladder
+	test/linux_tarball_test.sh $(call release_file,linux-x86_64) build/release/sell-ladder
+	test/linux_tarball_test.sh $(call release_file,linux-aarch64) build/release/sell-ladder
 
-# One release in build/sell-ladder-$(VERSION)/: the packages, the
-# Windows zip, the web bundle, SHA256SUMS and the download site with its apt
-# repository, checked, then the site tested in headless Chromium. With
-# SIGNING_KEY=FINGERPRINT (a key of the caller's GnuPG keyring) it is
-# signed; without, it is built unsigned and says so.
+# One release in build/sell-ladder-$(VERSION)/: the files of
+# tools/release-files, SHA256SUMS and the download site with its apt
+# repository, checked (tools/make-release), then the site tested in
+# headless Chromium. With SIGNING_KEY=FINGERPRINT (a key of the caller's
+# GnuPG keyring) it is signed; without, it is built unsigned and says so.
+# As root: test-linux runs the static programs in a chroot.
 RELEASE := build/sell-ladder-$(VERSION)
 SIGNING_KEY ?=
 export SIGNING_KEY
 RELEASE_PACKAGES := mandoc chromium fonts-dejavu-core wine64 unzip gnupg gpgv dpkg-dev debhelper lintian
 release: package windows web test-linux
 	@tools/ensure-packages $(RELEASE_PACKAGES)
-	PACKAGE_ARCHS="$(PACKAGE_ARCHS)" tools/make-release
-	cd $(RELEASE) && sha256sum -c SHA256SUMS
+	tools/make-release
 	SITE_FOLDER=$(RELEASE)/site SITE_ADDRESS=$(SITE) \
 	  $(NODE_TEST) $(WEB_TEST_OPTIONS) test/web/site_test.mjs
 
@@ -206,11 +211,12 @@ test-apt:
 	@tools/ensure-packages $(PACKAGE_PACKAGES) debootstrap gnupg gpgv
 	test/apt/repository_test.sh $(RELEASE)
 
-# The release's artifacts built twice, from two clones at two paths at two
-# times, and their sha256 compared.
+# The release's files built once more, in a clone at another path with the
+# clock 79 hours ahead, and compared with this checkout's build/ and
+# release folder (tools/reproduce).
 reproduce:
 	@tools/ensure-packages $(PACKAGE_PACKAGES) $(WINDOWS_PACKAGES) $(WEB_PACKAGES) $(LINUX_PACKAGES) faketime
-	PACKAGE_ARCHS="$(PACKAGE_ARCHS)" tools/reproduce
+	tools/reproduce
 
 # The Debian build twice under reprotest's default variations, tests on.
 reprotest:
