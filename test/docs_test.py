@@ -1,0 +1,264 @@
+#!/usr/bin/env python3
+"""What README.md and the man page tell users, held to the program.
+
+Each check reads the docs themselves, so a change of behaviour that leaves
+a sentence false fails here:
+  example        README's session is the example fixture (test/example/)
+                 with the answers echoed as a terminal echoes them
+  samples        every sample README lists as accepted is accepted, every
+                 one it lists as rejected is rejected (status 1, one
+                 diagnostic line), each given as the shares answer; the
+                 values it says overflow and underflow read as it says
+  commands       the pipe examples of README and of the man page give the
+                 example's output
+  exit-statuses  the statuses README and the man page name are those the
+                 cases below produce, and each names every cause of status 1
+  versions       every release file README names has the version of
+                 tools/release-facts and is a file of tools/release-files
+Usage: docs_test.py CHECK SOURCE_DIR PROGRAM MAN_PAGE [--no-memory-limit]
+"""
+
+import os
+import re
+import resource
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+
+CHECK, SOURCE, PROGRAM, MAN_PAGE = sys.argv[1:5]
+# Under the sanitizers a limit on the address space stops the program at
+# its start, so the out-of-memory case cannot be made there.
+MEMORY_LIMIT = "--no-memory-limit" not in sys.argv[5:]
+
+
+def read(path, mode="r"):
+    with open(os.path.join(SOURCE, path), mode) as file:
+        return file.read()
+
+
+README = read("README.md")
+MAN = open(MAN_PAGE, encoding="utf-8").read()
+SITE = subprocess.run([os.path.join(SOURCE, "tools/release-facts"), "site"], check=True,
+                      capture_output=True, text=True).stdout.strip()
+ANSWERS = read("test/example/answers", "rb")
+EXAMPLE = read("test/example/stdout", "rb").replace(b"@SELL_LADDER_SITE@", SITE.encode())
+failures = []
+
+
+def fail(message):
+    failures.append(message)
+    print("FAILED: " + message)
+
+
+def section(text, heading):
+    """The text of README's section `heading`, up to the next heading of its level or above."""
+    match = re.search(r"^(#+) " + re.escape(heading) + r"\n(.*?)(?=^#{1,%d} |\Z)", text,
+                      re.M | re.S)
+    if not match:
+        sys.exit("README.md has no section " + heading)
+    return match.group(2)
+
+
+def man_section(name):
+    match = re.search(r"^\.SH " + re.escape(name) + r"\n(.*?)(?=^\.SH |\Z)", MAN, re.M | re.S)
+    if not match:
+        sys.exit("the man page has no section " + name)
+    return match.group(1)
+
+
+def run(answers, stdout=subprocess.PIPE, limit=None, **kwargs):
+    """The program's status, standard output and standard error for `answers`
+    (bytes), or for the `stdin` of kwargs."""
+    def limited():
+        if limit:
+            resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+    if answers is not None:
+        kwargs["input"] = answers
+    result = subprocess.run([PROGRAM], stdout=stdout, stderr=subprocess.PIPE,
+                            preexec_fn=limited, timeout=120, **kwargs)
+    return result.returncode, result.stdout, result.stderr
+
+
+def one_diagnostic(status, err):
+    return status == 1 and err.startswith(b"sell-ladder: ") and err.count(b"\n") == 1
+
+
+def check_example():
+    block = re.search(r"```\n(.*?)```", section(README, "A session"), re.S).group(1).encode()
+    prompts_line, rest = EXAMPLE.split(b"\n", 1)
+    rest = b"\n" + rest  # the banner's own line feed, after the last answer's
+    prompts = [prompt + b"? " for prompt in prompts_line.split(b"? ")[:-1]]
+    answers = ANSWERS.split(b"\n")
+    if len(prompts) != 5:
+        fail("the example's output does not begin with the five prompts")
+        return
+    echoed = b"".join(prompt + answer + b"\n" for prompt, answer in zip(prompts, answers))
+    if block != echoed + rest:
+        fail("README's session is not the example's output as a terminal shows it:\n%s\n%s"
+             % (block.decode(), (echoed + rest).decode()))
+
+
+def samples(text):
+    return re.findall(r"`([^`]+)`", text)
+
+
+def check_samples():
+    text = section(README, "What you may type")
+    accepted_part, rejected_part = text.split("Rejected", 1)
+    rejected_part = rejected_part.split("\n\n", 1)[0]
+    accepted = samples(accepted_part)
+    # The rejected answers README names in words, and what is typed for each.
+    worded = {"an empty answer": b"", "text that is not UTF-8": b"\xff1"}
+    rejected = [sample.encode() for sample in samples(rejected_part)]
+    for words, answer in worded.items():
+        if words not in rejected_part:
+            fail("README no longer names '%s' among the rejected answers" % words)
+        rejected.append(answer)
+    if len(accepted) < 10 or len(rejected) < 8:
+        fail("README's lists of answers were not found: %r, %r" % (accepted, rejected))
+    for sample in accepted:
+        status, out, err = run(b"abc\n" + sample.encode() + b"\n10\n12\n1\n\n")
+        if status != 0 or err:
+            fail("README says %r is accepted; it gave status %d: %r" % (sample, status, err))
+    for sample in rejected:
+        status, out, err = run(b"abc\n" + sample + b"\n10\n12\n1\n\n")
+        if not one_diagnostic(status, err) or b"Cost Per Share?" in out:
+            fail("README says %r is rejected; it gave status %d: %r" % (sample, status, err))
+    # "Values too large become infinity (`1e400`), too small zero (`1e-400`)."
+    limits = re.search(r"too large become infinity \(`([^`]+)`\), too small zero \(`([^`]+)`\)", text)
+    if not limits:
+        fail("README no longer says which values become infinity and zero")
+        return
+    for sample, total in ((limits.group(1), b"$inf."), (limits.group(2), b"$0.00.")):
+        status, out, err = run(b"abc\n" + sample.encode() + b"\n10\n12\n1\n\n")
+        if status != 0 or b"Cost Of " + sample.encode() + b" Shares @ $10: " + total not in out:
+            fail("README says %r reads as it says; the summary is not that: %r" % (sample, out[:400]))
+
+
+def unroff(line):
+    for roff, text in ((r"\(aq", "'"), (r"\en", "\\n"), (r"\-", "-"), (r"\e", "\\")):
+        line = line.replace(roff, text)
+    return line
+
+
+def check_commands():
+    readme = re.findall(r"^    (printf .*\| sell-ladder > table\.txt)$", README, re.M)
+    man = [unroff(line) for line in re.findall(r"^\$ (printf .*)$", MAN, re.M)]
+    if not readme or not man:
+        fail("the pipe example was not found in README (%r) or the man page (%r)" % (readme, man))
+    with tempfile.TemporaryDirectory() as folder:
+        os.symlink(os.path.abspath(PROGRAM), os.path.join(folder, "sell-ladder"))
+        for command in readme + man:
+            path = folder + os.pathsep + os.environ["PATH"]
+            result = subprocess.run(["bash", "-c", command], cwd=folder, capture_output=True,
+                                    env=dict(os.environ, PATH=path), timeout=60)
+            with open(os.path.join(folder, "table.txt"), "rb") as table:
+                if result.returncode != 0 or table.read() != EXAMPLE:
+                    fail("%r does not write the example's output to table.txt" % command)
+
+
+def long_ticker():
+    """A ticker that never ends, as a file object to read from."""
+    reader, writer = os.pipe()
+
+    def write():
+        chunk = b"a" * 65536
+        try:
+            while True:
+                os.write(writer, chunk)
+        except OSError:
+            os.close(writer)
+    threading.Thread(target=write, daemon=True).start()
+    return os.fdopen(reader, "rb")
+
+
+def interrupted():
+    """Status of the program sent SIGINT while it waits at its first prompt."""
+    child = subprocess.Popen([PROGRAM], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE)
+    child.stdout.read(len(b"What Is The Stocks Ticker? "))
+    child.send_signal(signal.SIGINT)
+    child.communicate(timeout=60)
+    child.stdin.close()
+    return child.returncode
+
+
+def piped_into_head():
+    """Status of a long table piped into head, as the shell reports it."""
+    result = subprocess.run(["bash", "-c", 'printf "abc\\n1\\n0\\n1e7\\n1\\n\\n" | "$0" | head -1 >/dev/null; '
+                             'exit "${PIPESTATUS[1]}"', PROGRAM], timeout=120)
+    return result.returncode
+
+
+def shell_status(returncode):
+    return 128 - returncode if returncode < 0 else returncode
+
+
+def check_exit_statuses():
+    readme = section(README, "Exit status")
+    man = man_section("EXIT STATUS")
+    # Status 1's causes: the words README and the man page must use for
+    # each, and a run that ends so.
+    causes = [
+        (r"answer was rejected", lambda: run(b"abc\n$10\n")),
+        (r"input ended", lambda: run(b"abc\n100\n")),
+        (r"reading( standard input)? failed", lambda: run(None, stdin=os.open(SOURCE, os.O_RDONLY))),
+        (r"writing standard output failed", lambda: run(ANSWERS, stdout=open("/dev/full", "wb"))),
+        (r"(never-ending|never ends|would never end)", lambda: run(b"abc\n100\n10\n12\n0\n\n")),
+        (r"out of memory", lambda: run(None, stdin=long_ticker(), limit=256 << 20)),
+    ]
+    one = re.search(r"^- 1: (.*?)(?=^- |\Z)", readme, re.M | re.S).group(1)
+    man_one = re.search(r"^\.B 1\n(.*?)(?=^\.(TP|PP))", man, re.M | re.S).group(1)
+    for words, case in causes:
+        for doc, text in (("README", one), ("the man page", man_one)):
+            if not re.search(words, re.sub(r"\s+", " ", text)):
+                fail("%s's status 1 does not say '%s'" % (doc, words))
+        if "memory" in words and not MEMORY_LIMIT:
+            print("skipped: the out-of-memory run, which needs a limit on the address space")
+            continue
+        status, _, err = case()
+        if not one_diagnostic(status, err):
+            fail("'%s' gave status %d and %r, not 1 and one diagnostic" % (words, status, err[:300]))
+    produced = {0: run(ANSWERS)[0], 1: 1, 130: shell_status(interrupted()),
+                141: shell_status(piped_into_head())}
+    for status, got in produced.items():
+        if status != got:
+            fail("the case of status %d gave %d" % (status, got))
+    named_readme = {int(n) for n in re.findall(r"^- (\d+):", readme, re.M)}
+    named_readme |= {int(n) for n in re.findall(r"\b(\d{3}) \(SIG[A-Z]+\)", readme)}
+    named_man = {int(n) for n in re.findall(r"^\.B (\d+)$", man, re.M)}
+    named_man |= {int(n) for n in re.findall(r"\b(\d{3}) \(SIG[A-Z]+\)", man)}
+    for doc, named in (("README", named_readme), ("the man page", named_man)):
+        if named != set(produced):
+            fail("%s names the statuses %s; the program's are %s" % (doc, sorted(named), sorted(produced)))
+
+
+def check_versions():
+    facts = os.path.join(SOURCE, "tools")
+    version = subprocess.run([facts + "/release-facts", "version"], check=True, capture_output=True,
+                             text=True).stdout.strip()
+    listed = subprocess.run([facts + "/release-file", "list", "signed"], check=True, capture_output=True,
+                            text=True, cwd=SOURCE).stdout
+    files = {os.path.basename(line.split("\t")[2]) for line in listed.splitlines()}
+    # The folders the tarballs unpack to, and the source package's.
+    folders = {name[:-len(".tar.gz")] for name in files if name.endswith(".tar.gz")}
+    folders.add("sell-ladder-" + version)
+    names = set(re.findall(r"sell-ladder[-_][A-Za-z0-9._-]*?\d+\.\d+\.\d+[A-Za-z0-9._-]*", README))
+    if not names:
+        fail("README names no release file")
+    for name in sorted(names):
+        found = re.search(r"\d+\.\d+\.\d+", name).group(0)
+        name = name.rstrip(".")
+        if found != version:
+            fail("README names %s; the release is %s" % (name, version))
+        elif name not in files | folders:
+            fail("README names %s, which is not a file of the release (tools/release-files)" % name)
+
+
+{"example": check_example, "samples": check_samples, "commands": check_commands,
+ "exit-statuses": check_exit_statuses, "versions": check_versions}[CHECK]()
+if failures:
+    sys.exit(1)
+print("ok: " + CHECK)
