@@ -213,25 +213,25 @@ test-apt:
 
 # The release's files built once more, in a clone at another path with the
 # clock 79 hours ahead, and compared with this checkout's build/ and
-# release folder (tools/reproduce).
+# release folder (tools/rebuild-and-compare).
 reproduce:
 	@tools/ensure-packages $(PACKAGE_PACKAGES) $(WINDOWS_PACKAGES) $(WEB_PACKAGES) $(LINUX_PACKAGES) faketime
-	tools/reproduce
+	tools/rebuild-and-compare
 
 # The Debian build twice under reprotest's default variations, tests on.
 reprotest:
 	@tools/ensure-packages $(PACKAGE_PACKAGES) reprotest faketime disorderfs
-	tools/reprotest
+	tools/reprotest-package
 
 # The benchmarks, the program of the Debian package among them: this
 # machine's package is built first (without its tests) where there is none.
+# Their figures go to bench/results.md (bench/all.sh).
 bench: web
 	@tools/ensure-packages $(BENCH_PACKAGES) chromium fonts-dejavu-core
 	@ls build/package/sell-ladder_*_$(NATIVE_ARCH).deb >/dev/null 2>&1 || \
 	  DEB_BUILD_OPTIONS=nocheck $(MAKE) package PACKAGE_ARCHS=
 	tools/preset bench
-	bench/run.sh build/bench
-	bench/web.sh build/web build/bench/sell-ladder
+	bench/all.sh build/bench build/web
 
 clean:
 	rm -rf build

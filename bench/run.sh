@@ -1,5 +1,5 @@
 #!/bin/bash
-# The benchmarks: whole runs against cat, money text micro-benchmarks, and
+# The program's benchmarks: whole runs against cat, money text micro-benchmarks, and
 # instructions per row counted by callgrind. Usage: bench/run.sh BUILD_DIR
 set -euo pipefail
 build=${1:-build/release}
@@ -29,7 +29,7 @@ count() {
     <"$work/answers" 2>&1 >/dev/null | sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
 }
 # Whole-dollar steps from 0 with 3.7 shares, and cent steps from 12.34 with
-# 250.5 shares: 1,001,000 rows against 1,000 rows each.
+# 250.5 shares: 1,001,001 rows against 1,001 rows each, 1,000,000 rows apart.
 per_row() {
   local shares=$1 cost=$2 step=$3 short_high=$4 long_high=$5
   local long short

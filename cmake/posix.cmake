@@ -4,9 +4,9 @@
 
 if(SELL_LADDER_STATIC_RUNTIME AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   # Most runs print a dozen rows, so start-up is what a user waits for.
-  # Loading libstdc++.so takes about 0.4 ms, twice the rest of the run: the
-  # dynamic loader binds some 1,700 symbols of it, 93% of all instructions
-  # before main. Linked in, only the few parts the program uses come along.
+  # Loading libstdc++.so is most of it: the dynamic loader binds well over
+  # a thousand of its symbols before main. Linked in, only the few parts the
+  # program uses come along (make bench gives the start-up of both).
   target_link_options(sell_ladder_exe PRIVATE -static-libstdc++ -static-libgcc)
 endif()
 

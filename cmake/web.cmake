@@ -44,7 +44,7 @@ if(NOT EXISTS "${SELL_LADDER_XTERM_FIT_DIR}/lib/addon-fit.js")
   message(FATAL_ERROR "addon-fit.js not found in ${SELL_LADDER_XTERM_FIT_DIR}: run `npm ci` first")
 endif()
 # Every file of the page but its service worker, which caches them all.
-set(page_scripts page.js colour-scheme.js downloads.js ladder-table.js run.js line-mode.js line-editor.js host.js
+set(page_scripts page.js colour-scheme.js output-actions.js ladder-table.js run.js line-mode.js line-editor.js host.js
                  ladder.js program.js load-check.js)
 set(cached_files index.html ${page_scripts} host-protocol.js page.css sell-ladder.js sell-ladder.wasm
                  xterm.js xterm.css addon-fit.js manifest.webmanifest icon.svg icon-192.png

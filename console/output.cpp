@@ -6,11 +6,11 @@
 #include <cstring>
 
 #include "console/system.hpp"
-#include "text/std_fallback.hpp"
+#include "console/std_fallback.hpp"
 
 namespace sell_ladder::console {
 
-Output::Output() : buffer_(text::make_buffer(block_size)) {}
+Output::Output() : buffer_(console::make_buffer(block_size)) {}
 
 void Output::write(std::string_view text) {
   while (!text.empty()) {

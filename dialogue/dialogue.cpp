@@ -14,7 +14,7 @@
 // projected high and increment the price step (stopfloat, incrementfloat as
 // numbers, stopfloatstr, incrementfloatstr as money text); valuecost is the
 // total cost (shares times cost) and valuecostprintstr the summary line.
-// In the ladder, profitfromcost is the running sell price.
+// The ladder's names: table/ladder.hpp.
 
 namespace sell_ladder::dialogue {
 

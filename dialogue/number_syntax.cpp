@@ -10,7 +10,7 @@
 #include <string>
 
 #include "text/number_characters.hpp"
-#include "text/std_fallback.hpp"
+#include "console/std_fallback.hpp"
 
 namespace sell_ladder::dialogue {
 namespace {
@@ -162,7 +162,7 @@ NumberRead read_number(std::string_view answer) {
 
   const std::string& clean = scan.clean();
   double magnitude = 0;
-  const auto converted = text::from_chars(clean.data(), clean.data() + clean.size(), magnitude);
+  const auto converted = console::from_chars(clean.data(), clean.data() + clean.size(), magnitude);
   assert(converted.ptr == clean.data() + clean.size());
   if (converted.ec == std::errc::result_out_of_range) {
     // Out of range is either past the largest double or below the smallest

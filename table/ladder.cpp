@@ -5,11 +5,7 @@
 
 #include "table/money_text.hpp"
 
-// Names: ShowMeTheMoney keeps the names its rows are known by. rangecalc is
-// the projected high; profitfromcost is the running sell price, which starts
-// at the cost per share (kept as staticcost); increment is the price step;
-// profit the gain per share and selltake the row's total gain. Elsewhere
-// here they are high, cost, step and price.
+// Names: as table/ladder.hpp says.
 
 namespace sell_ladder::table {
 namespace {

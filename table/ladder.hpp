@@ -4,8 +4,11 @@
 
 namespace sell_ladder::table {
 
-// Names: rangecalc is the projected high, profitfromcost the running sell
-// price (it starts at the cost), increment the step, shares the shares held.
+// Names: ShowMeTheMoney and its values keep the names its rows are known
+// by. rangecalc is the projected high, profitfromcost the running sell
+// price (it starts at the cost per share, kept as staticcost), increment the
+// step, shares the shares held, profit the gain per share and selltake the
+// row's total gain. Elsewhere they are high, cost, step and price.
 //
 // Writes the sell rows: starting at the cost `profitfromcost`, while the
 // projected high `rangecalc` is at least the running price, raises the price

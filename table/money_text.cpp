@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "text/std_fallback.hpp"
+#include "console/std_fallback.hpp"
 
 namespace sell_ladder::table {
 namespace {
@@ -43,7 +43,7 @@ char* write_money_text_exact(char* out, double amount) noexcept {
   // to_chars with a precision is exact and rounds ties to even.
   std::array<char, money_whole_digits_max + 3> plain{};
   const auto converted =
-      text::to_chars_fixed(plain.data(), plain.data() + plain.size(), std::fabs(amount), 2);
+      console::to_chars_fixed(plain.data(), plain.data() + plain.size(), std::fabs(amount), 2);
   assert(converted.ec == std::errc{});
   return put_grouped(
       out, std::string_view(plain.data(), static_cast<std::size_t>(converted.ptr - plain.data())));

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "text/std_fallback.hpp"
+#include "console/std_fallback.hpp"
 
 namespace sell_ladder::table {
 

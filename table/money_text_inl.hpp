@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "table/money_text.hpp"
-#include "text/precondition.hpp"
-#include "text/std_fallback.hpp"
+#include "console/precondition.hpp"
+#include "console/std_fallback.hpp"
 
 namespace sell_ladder::table {
 
@@ -23,14 +23,14 @@ namespace money_detail {
 // quotient is odd, carries into the quotient exactly when the part cut off
 // is more than half, or exactly half with an odd quotient. Needs x < 2^63.
 constexpr std::uint64_t rounding_addend(unsigned shift) noexcept {
-  text::expects(shift >= 1 && shift <= 63);
+  console::expects(shift >= 1 && shift <= 63);
   // half - 1; the mask keeps even a shift out of range defined where the
   // check is off (and costs nothing: the processors' shifts mask alike).
   return (std::uint64_t{1} << ((shift - 1) & 63U)) - 1;
 }
 constexpr std::uint64_t shift_rounding_half_even(std::uint64_t x, unsigned shift,
                                                  std::uint64_t addend) noexcept {
-  text::expects(shift >= 1 && shift <= 63 && addend == rounding_addend(shift) &&
+  console::expects(shift >= 1 && shift <= 63 && addend == rounding_addend(shift) &&
                 x < (std::uint64_t{1} << 63));
   return (x + addend + ((x >> shift) & 1U)) >> shift;
 }
@@ -68,7 +68,7 @@ inline constexpr std::array<char, 4000> comma_groups = [] {
 
 // Writes the two digits of pair < 100 at out.
 inline void put_pair(char* out, std::uint64_t pair) noexcept {
-  text::expects(pair < 100);
+  console::expects(pair < 100);
   std::memcpy(out, &digit_pairs[static_cast<std::size_t>(2 * pair)], 2);
 }
 
@@ -152,7 +152,7 @@ template <std::size_t Width>
 inline char* MoneyColumn::write(char* out, double amount,
                                 const FractionEnding<Width>& ending) noexcept {
   static_assert(money_detail::column_prefix_max <= 32 && money_text_max_size >= 32 + 4 + 3);
-  const auto bits = text::bit_cast<std::uint64_t>(amount);
+  const auto bits = console::bit_cast<std::uint64_t>(amount);
   std::uint64_t whole = 0;
   std::uint64_t cents = 0;  // of the part after the point, 0 to 99
   std::ptrdiff_t negative = 0;

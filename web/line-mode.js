@@ -24,7 +24,7 @@ export class LineModeAddon {
     this.pasted = new PastedLines();
     this.erasing = false;  // a Backspace waits for xterm.js to say what it drew
     this.deferred = [];  // keys typed meanwhile
-    this.typedAny = false;
+    this.typedAny = false;  // whether anything has been typed
   }
 
   activate(terminal) {
@@ -72,11 +72,6 @@ export class LineModeAddon {
   onInterrupt(listener) {
     this.interruptListeners.add(listener);
     return { dispose: () => this.interruptListeners.delete(listener) };
-  }
-
-  // Whether anything has been typed.
-  get touched() {
-    return this.typedAny;
   }
 
   // Types `lines` one at a time as the reader asks for them, the last

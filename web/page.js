@@ -1,13 +1,13 @@
 // The page's wiring: the terminal (xterm.js, fitted to its frame, in the
 // page's colour scheme), one run of the program at a time (run.js), the
-// ladder's table (ladder-table.js), what a run gives to keep (downloads.js),
+// ladder's table (ladder-table.js), what a run gives to keep (output-actions.js),
 // the answers box, Start again and the service worker.
 //
 // The page marks its moments with User Timing: 'first prompt drawn', and
 // for each ladder 'last row drawn' (run.js) and 'table shown'
 // (ladder-table.js).
 import { ColourSchemeAddon } from './colour-scheme.js';
-import { Downloads } from './downloads.js';
+import { OutputActions } from './output-actions.js';
 import { LadderTable, tableRows } from './ladder-table.js';
 import { Run } from './run.js';
 
@@ -68,7 +68,7 @@ function wire() {
     more: element('ladder-more'),
     link: element('to-ladder'),
   });
-  const downloads = new Downloads(() => run, {
+  const actions = new OutputActions(() => run, {
     buttons: {
       copy: element('copy'), save: element('save'), csv: element('csv'), share: element('share'),
       print: element('print'),
@@ -99,7 +99,7 @@ function wire() {
 
   function start() {
     table.clear();
-    downloads.clear();
+    actions.clear();
     hooks.status = null;
     statusLine.textContent = 'loading…';
     diagnosticLine.textContent = '';
@@ -138,7 +138,7 @@ function wire() {
       if (!updating) {
         return;
       }
-      if (!run.lineMode.touched) {
+      if (!run.lineMode.typedAny) {
         window.location.reload();
       } else {
         newRelease = true;

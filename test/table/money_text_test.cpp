@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "text/std_fallback.hpp"
+#include "console/std_fallback.hpp"
 
 #include "exact_money.hpp"
 #include "test_support.hpp"
@@ -105,7 +105,7 @@ std::vector<double> hard_amounts(std::size_t random_count) {
   std::vector<double> amounts;
   std::mt19937_64 random(20261216);
   for (std::size_t i = 0; i < random_count; ++i) {
-    amounts.push_back(text::bit_cast<double>(random()));
+    amounts.push_back(console::bit_cast<double>(random()));
   }
   for (int e = -1074; e <= 1023; ++e) {
     amounts.push_back(std::ldexp(1.0, e));

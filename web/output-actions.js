@@ -42,7 +42,7 @@ function canShareFiles() {
     navigator.canShare({ files: [new File([''], 'sell-ladder.csv', { type: 'text/csv' })] });
 }
 
-export class Downloads {
+export class OutputActions {
   // `buttons`: copy, save, csv, share and print; `said`: the status lines
   // kept (Copy's) and csv (the ladder's); `printedOn`: where the sheet
   // says the date it was printed.

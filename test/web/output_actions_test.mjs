@@ -1,10 +1,10 @@
-// The names the page gives the files it saves (web/downloads.js), under
+// The names the page gives the files it saves (web/output-actions.js), under
 // node: the ticker as the summary line names it, the characters a file
 // name may not hold on some system as _, cut to 100 characters.
-// Usage: node --test test/web/downloads_test.mjs
+// Usage: node --test test/web/output_actions_test.mjs
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { fileName } from '../../web/downloads.js';
+import { fileName } from '../../web/output-actions.js';
 
 test('fileName names the file after the ticker, made safe and cut to 100 code points', () => {
   const x = (count) => 'X'.repeat(count);
