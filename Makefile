@@ -61,7 +61,7 @@ NATIVE_ARCH := $(shell dpkg --print-architecture)
 release_file = $(shell tools/release-file $(1))
 WINDOWS_ZIP := $(call release_file,windows-zip)
 
-.PHONY: run test test-asan fuzz lint format coverage package autopkgtest windows test-windows test-cross linux test-linux web test-web release test-apt reproduce reprotest build bench clean
+.PHONY: run test test-asan fuzz lint format coverage package autopkgtest windows test-windows test-cross linux test-linux rpm web test-web release test-apt test-rpm reproduce reprotest build bench clean
 
 FUZZ_SECONDS ?= 60
 export FUZZ_SECONDS
@@ -187,6 +187,12 @@ test-linux: linux
 	test/linux_tarball_test.sh $(call release_file,linux-x86_64) build/release/sell-ladder
 	test/linux_tarball_test.sh $(call release_file,linux-aarch64) build/release/sell-ladder
 
+# The RPMs of the static programs (tools/build-rpm), checked by rpmlint.
+RPM_PACKAGES := rpm rpmlint
+rpm: linux
+	@tools/ensure-packages $(RPM_PACKAGES)
+	tools/build-rpm
+
 # One release in build/sell-ladder-$(VERSION)/: the files of
 # tools/release-files, SHA256SUMS and the download site with its apt
 # repository, checked (tools/make-release), then the site tested in
@@ -196,8 +202,9 @@ test-linux: linux
 RELEASE := build/sell-ladder-$(VERSION)
 SIGNING_KEY ?=
 export SIGNING_KEY
-RELEASE_PACKAGES := mandoc chromium fonts-dejavu-core wine64 unzip gnupg gpgv dpkg-dev debhelper lintian
-release: package windows web test-linux
+RELEASE_PACKAGES := mandoc chromium fonts-dejavu-core wine64 unzip gnupg gpgv dpkg-dev debhelper lintian \
+  rpm createrepo-c
+release: package windows web test-linux rpm
 	@tools/ensure-packages $(RELEASE_PACKAGES)
 	tools/make-release
 	SITE_FOLDER=$(RELEASE)/site SITE_ADDRESS=$(SITE) \
@@ -211,11 +218,20 @@ test-apt:
 	@tools/ensure-packages $(PACKAGE_PACKAGES) debootstrap gnupg gpgv
 	test/apt/repository_test.sh $(RELEASE)
 
+# The signed release's RPM repository: the RPMs' signatures, then with the
+# site served on 127.0.0.1 dnf and zypper install from it into empty roots
+# (as root), a next release by dnf upgrade, and three bad copies refused.
+# Needs the release made with SIGNING_KEY, and that key.
+test-rpm:
+	@tools/ensure-packages $(BUILD_PACKAGES) $(RPM_PACKAGES) createrepo-c dnf zypper qemu-user-static gnupg
+	test/rpm/repository_test.sh $(RELEASE)
+
 # The release's files built once more, in a clone at another path with the
 # clock 79 hours ahead, and compared with this checkout's build/ and
 # release folder (tools/rebuild-and-compare).
 reproduce:
-	@tools/ensure-packages $(PACKAGE_PACKAGES) $(WINDOWS_PACKAGES) $(WEB_PACKAGES) $(LINUX_PACKAGES) faketime
+	@tools/ensure-packages $(PACKAGE_PACKAGES) $(WINDOWS_PACKAGES) $(WEB_PACKAGES) $(LINUX_PACKAGES) \
+	  $(RPM_PACKAGES) createrepo-c faketime
 	tools/rebuild-and-compare
 
 # The Debian build twice under reprotest's default variations, tests on.
