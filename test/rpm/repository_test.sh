@@ -179,7 +179,7 @@ refused() {
   runs_example "$dnf_root" "the program after $what"
   ok "dnf upgrade refuses $what; $version stays and runs"
 }
-refused tampered "an RPM with one byte of its payload changed" 'digest|checksum|signature|corrupt'
+refused tampered "an RPM with one byte of its payload changed" 'GPG check FAILED|digest|signature'
 refused foreign-signed "an RPM signed by another key" 'GPG|key|signature'
 refused changed-repomd "a repomd.xml changed after signing" 'GPG|signature|repomd'
 
