@@ -32,7 +32,7 @@ server=
 cleanup() {
   [ -z "$server" ] || kill "$server" 2>/dev/null || true
   [ ! -d "$work/foreign-gnupg" ] || gpgconf --homedir "$work/foreign-gnupg" --kill all 2>/dev/null || true
-  rm -rf "$work"
+  [ -n "${KEEP:-}" ] || rm -rf "$work"
 }
 trap cleanup EXIT
 sed "s/@SELL_LADDER_SITE@/$address/g" test/example/stdout >"$work/example"
@@ -71,7 +71,9 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 
-# dnf with no configuration but the site's .repo, fetched as a user would.
+# dnf with no configuration but the site's .repo, fetched as a user would,
+# and Fedora's default of failing on a repository it cannot load (Debian's
+# dnf would go on without it).
 mkdir "$work/repos"
 python3 -c "import urllib.request, sys; sys.stdout.buffer.write(urllib.request.urlopen('${local_url}sell-ladder.repo').read())" \
   >"$work/repos/sell-ladder.repo"
@@ -79,7 +81,7 @@ dnf_in() {
   local root=$1
   shift
   dnf -y --installroot="$root" --setopt=reposdir="$work/repos" --setopt=cachedir="$root/var/cache/dnf" \
-    --releasever=1 --setopt=install_weak_deps=False --refresh "$@"
+    --releasever=1 --setopt=install_weak_deps=False --setopt=skip_if_unavailable=False --refresh "$@"
 }
 # The program in ROOT runs the example byte for byte (RUNNER first).
 runs_example() {

@@ -1,6 +1,8 @@
 // The release's download site in headless Chromium, served from 127.0.0.1:
 // every link and resource resolves to a file in the site's folder, each
-// download's listed size and sha256 are its file's, the man page renders,
+// download's listed size and sha256 are its file's, every package, RPM and
+// static program has its install line (and a signed site the lines that
+// add its RPM repository), the man page renders,
 // no request leaves the folder, and the program in the page prints the
 // example.
 // Usage: SITE_FOLDER=RELEASE/site SITE_ADDRESS=... node --test test/web/site_test.mjs
@@ -80,15 +82,28 @@ pageTest('each download\'s size and sha256 are its file\'s', { navigate: false }
   assert.deepEqual(missing, [], 'requests for files the site lacks');
 });
 
-pageTest('every package and static program has its install line', { navigate: false }, async (page) => {
+pageTest('every package, RPM and static program has its install line', { navigate: false }, async (page) => {
   const missing = watchMissing(page);
   await page.goto(serverUrl());
   const names = await page.$$eval('#downloads tr a', (links) => links.map((a) => a.textContent));
   const shown = await page.$$eval('#downloads pre', (blocks) => blocks.map((b) => b.textContent).join('\n'));
   const debs = names.filter((name) => name.endsWith('.deb'));
   const tarballs = names.filter((name) => /-linux-[a-z0-9_]+\.tar\.gz$/.test(name));
+  const rpms = names.filter((name) => name.endsWith('.rpm'));
   const listedDebs = listed.filter((name) => name.endsWith('.deb'));
-  assert.ok(debs.length === listedDebs.length && tarballs.length === 2, `packages ${debs}, static programs ${tarballs}`);
+  assert.ok(debs.length === listedDebs.length && tarballs.length === 2 && rpms.length === 2,
+    `packages ${debs}, static programs ${tarballs}, RPMs ${rpms}`);
+  for (const rpm of rpms) {
+    assert.ok(shown.includes(`sudo dnf install ./${rpm}\n`), `no install line for ${rpm}:\n${shown}`);
+  }
+  // A signed release's repository, for dnf 5, dnf 4 and zypper.
+  if (existsSync(path.join(siteFolder, 'sell-ladder.repo'))) {
+    const repo = `https://${process.env.SITE_ADDRESS}/sell-ladder.repo`;
+    for (const line of [`sudo dnf config-manager addrepo --from-repofile=${repo}\n`,
+      `sudo dnf config-manager --add-repo ${repo}\n`, `sudo zypper addrepo ${repo}\n`]) {
+      assert.ok(shown.includes(line), `no line ${line}in:\n${shown}`);
+    }
+  }
   for (const deb of debs) {
     assert.ok(shown.includes(`sudo apt install ./${deb}\n`), `no install line for ${deb}:\n${shown}`);
   }
