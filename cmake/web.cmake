@@ -101,10 +101,22 @@ add_custom_command(
   VERBATIM)
 add_custom_target(sell_ladder_site ALL DEPENDS ${site_files})
 
-# The page's folder as one download, the same bytes from every build of the
-# same commit (cmake/reproducible_archive.cmake).
+# The page's files as one download, the same bytes from every build of the
+# same commit (cmake/reproducible_archive.cmake). They are packed from a
+# folder of their own, made anew, so that a file an earlier build left in
+# site/ (one since renamed) never ships.
 set(SELL_LADDER_WEB_BUNDLE "${PROJECT_BINARY_DIR}/sell-ladder-${PROJECT_VERSION}-web.tar.gz")
+set(bundle "${PROJECT_BINARY_DIR}/bundle/site")
+add_custom_command(
+  OUTPUT "${PROJECT_BINARY_DIR}/bundle/staged"
+  COMMAND "${CMAKE_COMMAND}" -E rm -rf "${bundle}"
+  COMMAND "${CMAKE_COMMAND}" -E make_directory "${bundle}"
+  COMMAND "${CMAKE_COMMAND}" -E copy ${site_files} "${bundle}"
+  COMMAND "${CMAKE_COMMAND}" -E touch "${PROJECT_BINARY_DIR}/bundle/staged"
+  DEPENDS ${site_files}
+  VERBATIM)
 include(cmake/reproducible_archive.cmake)
-sell_ladder_reproducible_archive(OUTPUT "${SELL_LADDER_WEB_BUNDLE}" FOLDER site
-                                 TOP "sell-ladder-${PROJECT_VERSION}-web" DEPENDS ${site_files})
+sell_ladder_reproducible_archive(OUTPUT "${SELL_LADDER_WEB_BUNDLE}" FOLDER bundle/site
+                                 TOP "sell-ladder-${PROJECT_VERSION}-web"
+                                 DEPENDS "${PROJECT_BINARY_DIR}/bundle/staged")
 add_custom_target(sell_ladder_web_bundle ALL DEPENDS "${SELL_LADDER_WEB_BUNDLE}")
