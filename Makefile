@@ -61,7 +61,7 @@ NATIVE_ARCH := $(shell dpkg --print-architecture)
 release_file = $(shell tools/release-file $(1))
 WINDOWS_ZIP := $(call release_file,windows-zip)
 
-.PHONY: run test test-asan fuzz lint format coverage package autopkgtest windows test-windows test-cross linux test-linux rpm web test-web release test-apt test-rpm reproduce reprotest build bench clean
+.PHONY: run test test-asan fuzz lint format coverage package autopkgtest windows test-windows test-cross linux test-linux rpm web test-web release test-apt test-rpm test-windows-packages test-source reproduce reprotest build bench clean
 
 FUZZ_SECONDS ?= 60
 export FUZZ_SECONDS
@@ -225,6 +225,20 @@ test-apt:
 test-rpm:
 	@tools/ensure-packages $(BUILD_PACKAGES) $(RPM_PACKAGES) createrepo-c dnf zypper qemu-user-static gnupg
 	test/rpm/repository_test.sh $(RELEASE)
+
+# The release's winget and Scoop manifests held to their schemas' rules and
+# to the zip, whose program runs the example under Wine at the manifests'
+# path; each check also shown to fail on a changed copy.
+test-windows-packages:
+	@tools/ensure-packages python3 python3-yaml wine64
+	test/windows/packages_test.py $(RELEASE)
+
+# The signed release's source tarball and .dsc: their signatures with gpgv
+# and dpkg-source -x, and the tarball alone, with no git, passing make test
+# and running make run. Needs the release made with SIGNING_KEY.
+test-source:
+	@tools/ensure-packages $(TEST_PACKAGES) gpgv dpkg-dev xz-utils
+	test/source/source_test.sh $(RELEASE)
 
 # The release's files built once more, in a clone at another path with the
 # clock 79 hours ahead, and compared with this checkout's build/ and
