@@ -52,13 +52,17 @@ chmod 700 "$work/home/.gnupg"
 cp "$keyring" "$work/home/.gnupg/trustedkeys.gpg"
 (cd "$work" && HOME=$work/home dpkg-source --require-valid-signature -x "$release/$dsc" unpacked) \
   >"$work/dpkg-source.log" 2>&1 || { cat "$work/dpkg-source.log"; fail "dpkg-source -x refuses $dsc"; }
-grep -q 'good signature' "$work/dpkg-source.log" ||
-  { cat "$work/dpkg-source.log"; fail "dpkg-source -x did not check the signature of $dsc"; }
+# With no keyring to trust, the same command fails: it did check.
+mkdir -p "$work/nobody/.gnupg"
+if (cd "$work" && HOME=$work/nobody dpkg-source --require-valid-signature -x "$release/$dsc" unchecked) \
+  >"$work/dpkg-source-nobody.log" 2>&1; then
+  fail "dpkg-source -x takes $dsc with no keyring to check it against"
+fi
 if (cd "$work/changed" && HOME=$work/home dpkg-source --require-valid-signature -x "$dsc" unpacked) \
   >"$work/dpkg-source-changed.log" 2>&1; then
   fail "dpkg-source -x takes a $dsc changed after signing"
 fi
-ok "dpkg-source -x checks $dsc with the site's keyring, and refuses it changed"
+ok "dpkg-source -x checks $dsc with the site's keyring, and refuses it changed or with no keyring"
 
 # The tarball alone, with a git that fails if anything calls it.
 mkdir "$work/alone" "$work/no-git"
