@@ -15,6 +15,7 @@ a sentence false fails here:
                  cases below produce, and each names every cause of status 1
   versions       every release file README names has the version of
                  tools/release-facts and is a file of tools/release-files
+                 (or a signature of one)
 Usage: docs_test.py CHECK SOURCE_DIR PROGRAM MAN_PAGE [--no-memory-limit]
 """
 
@@ -241,7 +242,9 @@ def check_versions():
                              text=True).stdout.strip()
     listed = subprocess.run([facts + "/release-file", "list", "signed"], check=True, capture_output=True,
                             text=True, cwd=SOURCE).stdout
-    files = {os.path.basename(line.split("\t")[2]) for line in listed.splitlines()}
+    rows = [line.split("\t") for line in listed.splitlines()]
+    files = {os.path.basename(row[2]) for row in rows}
+    files |= {os.path.basename(row[2]) + ".asc" for row in rows if row[4] == "asc"}
     # The folders the tarballs unpack to, and the source package's.
     folders = {name[:-len(".tar.gz")] for name in files if name.endswith(".tar.gz")}
     folders.add("sell-ladder-" + version)
