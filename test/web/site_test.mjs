@@ -82,7 +82,7 @@ pageTest('each download\'s size and sha256 are its file\'s', { navigate: false }
   assert.deepEqual(missing, [], 'requests for files the site lacks');
 });
 
-pageTest('every package, RPM and static program has its install line', { navigate: false }, async (page) => {
+pageTest('every package, RPM, static program, Windows package and the source has its lines', { navigate: false }, async (page) => {
   const missing = watchMissing(page);
   await page.goto(serverUrl());
   const names = await page.$$eval('#downloads tr a', (links) => links.map((a) => a.textContent));
@@ -95,6 +95,16 @@ pageTest('every package, RPM and static program has its install line', { navigat
     `packages ${debs}, static programs ${tarballs}, RPMs ${rpms}`);
   for (const rpm of rpms) {
     assert.ok(shown.includes(`sudo dnf install ./${rpm}\n`), `no install line for ${rpm}:\n${shown}`);
+  }
+  // Windows: winget's and Scoop's lines, Scoop's manifest on the site.
+  assert.ok(shown.includes(`scoop install https://${process.env.SITE_ADDRESS}/sell-ladder.json\n`) &&
+    /winget install --id \S+\n/.test(shown), `no winget and Scoop lines in:\n${shown}`);
+  // The source, and in a signed release its signature beside it.
+  const rows = await page.$$eval('#downloads tr', (trs) => trs.map((tr) => tr.textContent));
+  const source = names.find((name) => /^sell-ladder_[0-9.]+\.tar\.xz$/.test(name));
+  assert.ok(source && rows.some((row) => row.startsWith(source) && row.includes('Source')), `no Source row: ${rows}`);
+  if (existsSync(path.join(siteFolder, 'downloads', `${source}.asc`))) {
+    assert.ok(names.includes(`${source}.asc`), `the source's signature is not listed: ${names}`);
   }
   // A signed release's repository, for dnf 5, dnf 4 and zypper.
   if (existsSync(path.join(siteFolder, 'sell-ladder.repo'))) {
