@@ -10,7 +10,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:allocator_may_return_null=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-targets=(number_syntax money_text dialogue)
+targets=(number_syntax money_text dialogue ladder)
 source "$here/../tools/parallel.bash"
 # One target's run, its log in $build/fuzz-logs/TARGET.log.
 one() {

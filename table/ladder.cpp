@@ -11,16 +11,21 @@ namespace sell_ladder::table {
 namespace {
 
 constexpr std::string_view sell_text = "\tSell @ $";
-// Each amount's decimals go out together with the fixed text after them.
+// Each amount's decimals go out together with the fixed text after them;
+// the take's is the line feed and the next row's sell text, which the end
+// of the table takes back.
 constexpr FractionEnding<8> price_ending("(+$");
 constexpr FractionEnding<16> gain_ending(")\t\tTake: $");
-constexpr FractionEnding<4> take_ending("\n");
+constexpr FractionEnding<16> take_ending("\n\tSell @ $");
 
-// The longest row: the fixed texts, three amounts and the line feed, and the
+// The longest row: three amounts and the fixed texts after them, and the
 // padding that the last ending may write past it.
-constexpr std::size_t row_max_size = sell_text.size() + price_ending.after.size() +
-                                     gain_ending.after.size() + take_ending.after.size() +
-                                     3 * money_text_max_size + 16;
+constexpr std::size_t row_max_size = price_ending.after.size() + gain_ending.after.size() +
+                                     take_ending.after.size() + 3 * money_text_max_size + 16;
+// Rows written between two checks of the output: the room they need is a
+// small part of a block, so that blocks go out nearly full.
+constexpr std::size_t block_rows = 16;
+static_assert(sell_text.size() + block_rows * row_max_size <= console::Output::block_size / 8);
 
 using money_detail::put;
 
@@ -32,16 +37,34 @@ void ShowMeTheMoney(double rangecalc, double profitfromcost, double increment, d
   MoneyColumn prices;
   MoneyColumn gains;
   MoneyColumn takes;
-  while (rangecalc >= profitfromcost && !out.failed()) {
-    profitfromcost = profitfromcost + increment;
-    const double profit = profitfromcost - staticcost;
-    const double selltake = shares * profit;
-    char* row = out.room(row_max_size);
-    row = put(row, sell_text);
-    row = prices.write(row, profitfromcost, price_ending);
-    row = gains.write(row, profit, gain_ending);
-    row = takes.write(row, selltake, take_ending);
-    out.commit(row);
+  // A price the price column holds is at most the high: the loop's test
+  // can wait for a price it does not hold.
+  prices.keep_at_most(rangecalc);
+  if (!(rangecalc >= profitfromcost)) {
+    return;
+  }
+  // Blocks of rows; the room, the commit and the check of the output once
+  // a block. Each row ends with the next one's sell text, which the row
+  // after it then does not write, and the last one's is not committed.
+  while (!out.failed()) {
+    char* row = put(out.room(sell_text.size() + block_rows * row_max_size), sell_text);
+    for (std::size_t left = block_rows; left > 0; --left) {
+      profitfromcost = profitfromcost + increment;
+      const double profit = profitfromcost - staticcost;
+      const double selltake = shares * profit;
+      const bool held = prices.holds(profitfromcost);
+      row = prices.write(row, profitfromcost, price_ending);
+      row = gains.write(row, profit, gain_ending);
+      row = takes.write(row, selltake, take_ending);
+      if (!held) {
+        if (!(rangecalc >= profitfromcost)) {
+          out.commit(row - sell_text.size());
+          return;
+        }
+        prices.keep_at_most(rangecalc);
+      }
+    }
+    out.commit(row - sell_text.size());
   }
 }
 

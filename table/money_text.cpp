@@ -1,9 +1,11 @@
 #include "table/money_text.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -49,20 +51,136 @@ char* write_money_text_exact(char* out, double amount) noexcept {
       out, std::string_view(plain.data(), static_cast<std::size_t>(converted.ptr - plain.data())));
 }
 
-bool MoneyColumn::start_binade(std::uint64_t bits, std::uint64_t& cents) noexcept {
+char* write_unheld(char* out, double amount, const char* entries, std::size_t width,
+                   std::size_t entry_size, std::string_view after) noexcept {
+  std::uint64_t cents = 0;
+  const auto bits = console::bit_cast<std::uint64_t>(amount);
   if (!money_detail::fast_cents(bits, cents)) {
+    out = write_money_text_exact(out, amount);
+    return put(out, after);
+  }
+  const std::uint64_t whole = cents / 100;
+  *out = '-';
+  out += static_cast<std::ptrdiff_t>(bits >> 63);
+  out = money_detail::put_whole(out, whole);
+  std::memcpy(out, entries + width * static_cast<std::size_t>(cents - whole * 100), width);
+  return out + entry_size;
+}
+
+namespace {
+
+constexpr std::uint64_t fraction_mask = (std::uint64_t{1} << 52) - 1;
+constexpr std::uint64_t implicit_bit = std::uint64_t{1} << 52;
+
+// The cents of the amount m * 2^-shift, rounded by the rule.
+std::uint64_t cents_of(std::uint64_t m, unsigned shift) noexcept {
+  return money_detail::shift_rounding_half_even(m * 100, shift);
+}
+
+// The least mantissa m of the binade (2^52 to 2^53 - 1) whose amount
+// m * 2^-shift has at least `cents`; 2^53 if none has.
+std::uint64_t first_reaching(std::uint64_t cents, unsigned shift) noexcept {
+  const std::uint64_t least = implicit_bit;
+  const std::uint64_t most = 2 * implicit_bit - 1;
+  if (cents_of(least, shift) >= cents) {
+    return least;
+  }
+  if (cents_of(most, shift) < cents) {
+    return most + 1;
+  }
+  // Where m * 100 / 2^shift is cents - 1/2, give or take one; then the exact
+  // rule decides. Here cents * 2^shift is below 2^64 (cents is at most the
+  // binade's own, about 100 * 2^53 / 2^shift).
+  std::uint64_t m = ((2 * cents - 1) << (shift - 1)) / 100;
+  m = std::clamp(m, least, most);
+  while (m > least && cents_of(m - 1, shift) >= cents) {
+    --m;
+  }
+  while (cents_of(m, shift) < cents) {
+    ++m;
+  }
+  return m;
+}
+
+}  // namespace
+
+bool MoneyColumn::refill(std::uint64_t bits) noexcept {
+  // Binades where the amount is m * 2^-shift with shift 1 to 63: from 2^-11
+  // up to 2^52. Above, amounts are whole and large; below, they are 0.00.
+  const auto biased = static_cast<unsigned>((bits >> 52) & 0x7FF);
+  if (biased <= 1011 || biased >= 1075) {
     return false;
   }
-  const auto biased = static_cast<unsigned>((bits >> 52) & 0x7FF);
-  if (biased > 1011 && biased < 1075) {  // -64 < e < 0: fast_cents shifts right
-    top_ = bits >> 52;
-    shift_ = 1075 - biased;
-    mantissa_offset_ = (top_ << 52) - (std::uint64_t{1} << 52);
-    fraction_mask_ = (std::uint64_t{1} << shift_) - 1;
-    rounding_addend_ = money_detail::rounding_addend(shift_);
-    negative_ = static_cast<std::ptrdiff_t>(bits >> 63);
+  const unsigned shift = 1075 - biased;
+  const std::uint64_t binade = bits & ~fraction_mask;  // its first bit pattern
+  const std::uint64_t cents = cents_of((bits & fraction_mask) | implicit_bit, shift);
+  const std::uint64_t whole = cents / 100;
+  // The whole parts of the interval: [first, end).
+  std::uint64_t first = 0;
+  std::uint64_t end = 10;
+  if (whole >= 1000) {
+    first = whole - whole % 1000;
+    end = first + 1000;
+  } else if (whole >= 100) {
+    first = 100;
+    end = 1000;
+  } else if (whole >= 10) {
+    first = 10;
+    end = 100;
   }
+  const std::uint64_t least = first_reaching(100 * first, shift);
+  const std::uint64_t past = first_reaching(100 * end, shift);
+  console::expects(least <= ((bits & fraction_mask) | implicit_bit) &&
+                   ((bits & fraction_mask) | implicit_bit) < past);
+  lo_ = binade + (least - implicit_bit);
+  span_ = past - 1 - least;
+  scaled_lo_ = 100 * least;
+  shift_ = shift;
+  rounding_addend_ = money_detail::rounding_addend(shift);
+  char* prefix = prefix_.data();
+  *prefix = '-';
+  prefix += static_cast<std::ptrdiff_t>(bits >> 63);
+  if (whole >= 1000) {
+    cents_base_ = 100 * first;
+    prefix = money_detail::put_whole(prefix, first / 1000);
+    group_skip_ = 0;
+    group_size_ = 4;
+  } else {
+    cents_base_ = 0;
+    group_size_ = whole >= 100 ? 3 : whole >= 10 ? 2 : 1;
+    group_skip_ = 4 - group_size_;
+  }
+  prefix_size_ = static_cast<std::size_t>(prefix - prefix_.data());
   return true;
+}
+
+void MoneyColumn::keep_at_most(double high) noexcept {
+  const std::uint64_t last = lo_ + span_;
+  const auto value = [](std::uint64_t bits) { return console::bit_cast<double>(bits); };
+  // Within one sign the values follow the bits: up for positive amounts,
+  // down for negative ones.
+  const bool negative = lo_ >> 63 != 0;
+  const std::uint64_t largest = negative ? lo_ : last;
+  const std::uint64_t smallest = negative ? last : lo_;
+  if (high >= value(largest)) {
+    return;  // all of them are at most high
+  }
+  if (!(high >= value(smallest))) {
+    // None is: an interval that holds no price, the one bit pattern of a
+    // signalling not-a-number, which no sum yields.
+    lo_ = 0x7FF0000000000001;
+    span_ = 0;
+    return;
+  }
+  // high lies in the interval, so its bits do too: those from high's on.
+  const auto high_bits = console::bit_cast<std::uint64_t>(high);
+  if (negative) {
+    scaled_lo_ += 100 * (high_bits - lo_);
+    span_ = last - high_bits;
+    lo_ = high_bits;
+  } else {
+    span_ = high_bits - lo_;
+  }
 }
 
 std::string money_text(double amount) {

@@ -58,40 +58,69 @@ struct FractionEnding {
 };
 
 // Writes money text like write_money_text, for a column of amounts that
-// change a little at a time. It keeps the text of the last amount's whole
-// part above its last group of three, and reuses it while that is unchanged;
-// and it keeps the scaling of the last amount's binade (sign and exponent),
-// which the next amount most often shares.
+// change a little at a time. It keeps one state and the interval of double
+// bit patterns for which that state holds: the binade of the last amount
+// left its interval, and the whole parts, rounded to the cent, of its
+// thousands group [B, B + 1000), or of its digit count under 1000. While an
+// amount's bits are in the interval (one unsigned compare), its cents come
+// from its mantissa by one multiply and the rounding rule, and its text is
+// the state's prefix (the sign and the whole part above the last group),
+// the group and the cents' ending, from small tables. When it is not, a
+// refill out of line makes the state anew with exact integer arithmetic,
+// or, for what no state holds (amounts from 2^52 up and below 2^-11, zero,
+// nan and inf), the general path writes it.
 //   column.write(out, 1234.5) writes "1,234.50", then
-//   column.write(out, 1235.5) writes "1,235.50" reusing "1"
+//   column.write(out, 1235.5) writes "1,235.50" from the same state
 //   column.write(out, 12.5, FractionEnding<8>("(+$")) writes "12.50(+$"
 // `out` needs room for money_text_max_size bytes and the ending's fixed
 // text; within that room the ending form may write up to Width - 1 bytes
 // past the end it returns.
 class MoneyColumn {
  public:
+  // The state of [1.00, 2.00): any state serves until an amount refills it.
+  constexpr MoneyColumn() noexcept = default;
+
   inline char* write(char* out, double amount) noexcept;  // NOLINT(bugprone-exception-escape)
   template <std::size_t Width>
   inline char* write(char* out, double amount, const FractionEnding<Width>& ending) noexcept;
 
- private:
-  // The cents of |amount| from `bits`, keeping its binade where it is one
-  // the fast form in write serves; false where the exact path must serve.
-  bool start_binade(std::uint64_t bits, std::uint64_t& cents) noexcept;
+  // Whether the kept state writes `amount` (the hot path of write).
+  [[nodiscard]] bool holds(double amount) const noexcept;
 
-  std::uint64_t thousands_ = UINT64_MAX;  // no text kept yet
-  std::size_t size_ = 0;
-  std::array<char, 32> text_{};
-  // The binade kept: the top 12 bits (sign and biased exponent) of a double
-  // m * 2^-shift_ in [2^-11, 2^52); none while top_ is 0xFFFF. For it,
-  // bits - mantissa_offset_ is m, the whole part is m >> shift_, and the
-  // cents of the rest (m & fraction_mask_) come by the rounding rule.
-  std::uint64_t top_ = 0xFFFF;
-  std::uint64_t mantissa_offset_ = 0;
-  std::uint64_t fraction_mask_ = 0;
-  std::uint64_t rounding_addend_ = 0;
-  unsigned shift_ = 0;
-  std::ptrdiff_t negative_ = 0;
+  // Cuts the interval to the amounts that are at most `high`, so that an
+  // amount the column holds is known to be at most high; it may hold none.
+  //   after keep_at_most(12.0), holds(12.5) is false
+  void keep_at_most(double high) noexcept;
+
+ private:
+  // Makes the state of the amount of `bits`; false where no state holds it.
+  bool refill(std::uint64_t bits) noexcept;
+  // Writes the amount of `bits`, which the state holds.
+  template <std::size_t Width>
+  char* write_held(char* out, std::uint64_t bits,
+                   const FractionEnding<Width>& ending) const noexcept;
+
+  // The interval: the bit patterns lo_ to lo_ + span_. Every one of them
+  // has the sign and the exponent of lo_, and the same shift_.
+  std::uint64_t lo_ = 0x3FF0000000000000;  // 1.0
+  std::uint64_t span_ = (std::uint64_t{1} << 52) - 1;
+  // 100 * m for lo_, m its 53-bit mantissa: the amount is m * 2^-shift_,
+  // so 100 * m is its cents in units of 2^-shift_ (below 2^60).
+  std::uint64_t scaled_lo_ = std::uint64_t{100} << 52;
+  unsigned shift_ = 52;
+  std::uint64_t rounding_addend_ = (std::uint64_t{1} << 51) - 1;
+  // The cents of the interval's first whole part B (0 under 1000): every
+  // amount's cents, less these, are below 100,000, so that they are
+  // 100 * group + cents with group below 1000.
+  std::uint64_t cents_base_ = 0;
+  // The group's text: four bytes of money_detail::comma_groups from
+  // 4 * group + group_skip_, of which group_size_ go out (",ddd", or the
+  // last 3, 2 or 1 digits under 1000).
+  std::size_t group_skip_ = 3;
+  std::size_t group_size_ = 1;
+  // The sign and the whole part above the last group, with its comma.
+  std::size_t prefix_size_ = 0;
+  std::array<char, 32> prefix_{};
 };
 
 }  // namespace sell_ladder::table

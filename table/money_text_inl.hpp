@@ -10,9 +10,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "table/money_text.hpp"
 #include "console/precondition.hpp"
 #include "console/std_fallback.hpp"
+#include "table/money_text.hpp"
 
 namespace sell_ladder::table {
 
@@ -31,7 +31,7 @@ constexpr std::uint64_t rounding_addend(unsigned shift) noexcept {
 constexpr std::uint64_t shift_rounding_half_even(std::uint64_t x, unsigned shift,
                                                  std::uint64_t addend) noexcept {
   console::expects(shift >= 1 && shift <= 63 && addend == rounding_addend(shift) &&
-                x < (std::uint64_t{1} << 63));
+                   x < (std::uint64_t{1} << 63));
   return (x + addend + ((x >> shift) & 1U)) >> shift;
 }
 constexpr std::uint64_t shift_rounding_half_even(std::uint64_t x, unsigned shift) noexcept {
@@ -54,9 +54,11 @@ inline constexpr std::array<char, 200> digit_pairs = [] {
   return pairs;
 }();
 
-// ",000" ",001" ... ",999": a comma and three digits, a group in four bytes.
-inline constexpr std::array<char, 4000> comma_groups = [] {
-  std::array<char, 4000> groups{};
+// ",000" ",001" ... ",999": a comma and three digits, a group in four bytes;
+// then three more, so that four bytes can be read from the last group's
+// last digit.
+inline constexpr std::array<char, 4003> comma_groups = [] {
+  std::array<char, 4003> groups{};
   for (std::size_t i = 0; i < 1000; ++i) {
     groups[4 * i] = ',';
     groups[4 * i + 1] = static_cast<char>('0' + i / 100);
@@ -126,9 +128,10 @@ inline bool fast_cents(std::uint64_t bits, std::uint64_t& cents) noexcept {
   return true;
 }
 
-// Room a MoneyColumn keeps: the largest fast-path whole part over 1000
-// (UINT64_MAX / 100 / 1000 has 15 digits) with its four commas.
-inline constexpr std::size_t column_prefix_max = 15 + 4;
+// Room a MoneyColumn's prefix needs: the sign, and the whole part above the
+// last group of an amount a state holds (below 2^52, so at most 13 digits
+// above it) with its four commas.
+inline constexpr std::size_t column_prefix_max = 1 + 13 + 4;
 
 }  // namespace money_detail
 
@@ -148,62 +151,48 @@ consteval FractionEnding<Width>::FractionEnding(std::string_view text)
   }
 }
 
+// The general path, out of line: the text of an amount that no column state
+// holds, then its ending (the entry of its cents, or for nan and inf the
+// fixed text alone). Returns the end as write does.
+char* write_unheld(char* out, double amount, const char* entries, std::size_t width,
+                   std::size_t entry_size, std::string_view after) noexcept;
+
+inline bool MoneyColumn::holds(double amount) const noexcept {
+  return console::bit_cast<std::uint64_t>(amount) - lo_ <= span_;
+}
+
+template <std::size_t Width>
+inline char* MoneyColumn::write_held(char* out, std::uint64_t bits,
+                                     const FractionEnding<Width>& ending) const noexcept {
+  // The interval shares one binade, so the amount is lo_'s plus the
+  // difference of their bits, in units of 2^-shift_: 100 * m is below 2^60.
+  const std::uint64_t scaled = (bits - lo_) * 100 + scaled_lo_;
+  // Its cents, less those of the interval's first whole part: below 100,000.
+  const std::uint64_t cents =
+      money_detail::shift_rounding_half_even(scaled, shift_, rounding_addend_) - cents_base_;
+  console::expects(cents < 100'000);
+  const auto within = static_cast<std::uint32_t>(cents);
+  const std::uint32_t group = within / 100;
+  const std::uint32_t cent = within - group * 100;
+  // The prefix is 32 bytes, of which prefix_size_ count: a fixed-size copy
+  // is cheaper, and `out` has the room.
+  std::memcpy(out, prefix_.data(), prefix_.size());
+  out += prefix_size_;
+  std::memcpy(out, &money_detail::comma_groups[group_skip_ + std::size_t{4} * group], 4);
+  out += group_size_;
+  std::memcpy(out, &ending.entries[Width * cent], Width);
+  return out + ending.size;
+}
+
 template <std::size_t Width>
 inline char* MoneyColumn::write(char* out, double amount,
                                 const FractionEnding<Width>& ending) noexcept {
   static_assert(money_detail::column_prefix_max <= 32 && money_text_max_size >= 32 + 4 + 3);
   const auto bits = console::bit_cast<std::uint64_t>(amount);
-  std::uint64_t whole = 0;
-  std::uint64_t cents = 0;  // of the part after the point, 0 to 99
-  std::ptrdiff_t negative = 0;
-  if (bits >> 52 == top_) {
-    // m * 2^-shift is whole + rest * 2^-shift, and the cents of the whole
-    // amount are 100 * whole plus those of the rest; 100 is even, so the
-    // tie rule sees the same last digit. A rest that rounds up to 100 cents
-    // carries into the whole part.
-    const std::uint64_t m = bits - mantissa_offset_;
-    whole = m >> shift_;
-    cents = money_detail::shift_rounding_half_even((m & fraction_mask_) * 100, shift_,
-                                                   rounding_addend_);
-    if (cents == 100) {
-      ++whole;
-      cents = 0;
-    }
-    negative = negative_;
-  } else if (std::uint64_t all = 0; start_binade(bits, all)) {
-    whole = all / 100;
-    cents = all - whole * 100;
-    negative = static_cast<std::ptrdiff_t>(bits >> 63);
-  } else {
-    out = write_money_text_exact(out, amount);
-    std::memcpy(out, ending.after.data(), ending.after.size());
-    return out + ending.after.size();
+  if (bits - lo_ > span_ && !refill(bits)) [[unlikely]] {
+    return write_unheld(out, amount, ending.entries.data(), Width, ending.size, ending.after);
   }
-  // Everything is worked out before the first byte goes out: to the compiler
-  // a store through `out` could be a change to the kept text.
-  const char* const fraction = &ending.entries[Width * static_cast<std::size_t>(cents)];
-  *out = '-';
-  out += negative;
-  if (whole < 1000) {
-    out = money_detail::put_whole(out, whole);
-  } else {
-    const std::uint64_t thousands = whole / 1000;
-    const char* const group =
-        &money_detail::comma_groups[static_cast<std::size_t>(4 * (whole - thousands * 1000))];
-    if (thousands != thousands_) {
-      thousands_ = thousands;
-      size_ =
-          static_cast<std::size_t>(money_detail::put_whole(text_.data(), thousands) - text_.data());
-    }
-    const std::size_t size = size_;
-    // All 32 bytes go: a fixed-size copy is cheaper, and `out` has the room.
-    std::memcpy(out, text_.data(), text_.size());
-    out += size;
-    std::memcpy(out, group, 4);
-    out += 4;
-  }
-  std::memcpy(out, fraction, Width);
-  return out + ending.size;
+  return write_held(out, bits, ending);
 }
 
 // NOLINTNEXTLINE(bugprone-exception-escape): the ending is made at compile time

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/system_fake.hpp"
+#include "exact_money.hpp"
 #include "table/money_text.hpp"
 #include "test_support.hpp"
 
@@ -94,6 +95,60 @@ TEST(Ladder, RoundsEachOperationToADouble) {
   for (const auto& c : cases) {
     EXPECT_EQ(nth_row(c.high, c.cost, c.step, c.shares, c.number), c.row)
         << c.high << " " << c.cost << " " << c.step << " " << c.shares << " row " << c.number;
+  }
+}
+
+// The rows as the plain loop writes them, every amount by the exact
+// decimal expansion of the tests' own (no column, no interval).
+std::string exact_rows(double high, double cost, double step, double shares) {
+  std::string text;
+  for (double price = cost; high >= price;) {
+    price = price + step;
+    const double gain = price - cost;
+    text += row(test::exact_money(price).c_str(), test::exact_money(gain).c_str(),
+                test::exact_money(shares * gain).c_str());
+  }
+  return text;
+}
+
+// Ladders at the edges of the columns' intervals and of the cut at the
+// high: the high on a price and next to it, prices and takes that cross
+// 1,000, a thousands group, zero, 2^52 (where no state holds) and 2^-11,
+// ties on eighths, negative prices and highs, and takes of 1e9 to 1e20.
+TEST(Ladder, RowsAgreeWithTheExactTextAtEveryEdge) {
+  const double two52 = 4'503'599'627'370'496.0;
+  const struct {
+    double high, cost, step, shares;
+  } cases[] = {
+      {12, 10, 1, 100},
+      {std::nextafter(12.0, 0.0), 10, 1, 100},
+      {std::nextafter(12.0, inf), 10, 1, 100},
+      {1'003, 990, 0.5, 3.7},
+      {999.995, 999.9, 0.005, 1},
+      {std::nextafter(999.995, 0.0), 999.9, 0.005, 1},
+      {1'000'010, 999'990, 0.25, -3},
+      {-990, -1'010, 0.5, 2.5},
+      {std::nextafter(-995.0, -inf), -1'010, 0.5, 2.5},
+      {-995, -1'010, 0.5, 2.5},
+      {5, -5, 0.25, -3},
+      {0, -3, 0.5, 1},
+      {-0.0, -3, 0.5, 1},
+      {20, 0, 0.125, 1},
+      {10, 0.0625, 0.125, 3},
+      {two52 + 64, two52 - 64, 1, 1},
+      {two52 - 2, two52 - 40, 1, -1},
+      {0.002, 0, 0.0001220703125, 1},
+      {0.0006, 0.0004, 0.00001, 100},
+      {110, 100, 1, 1e9},
+      {110, 100, 1, 1e15},
+      {110, 100, 1, 1e20},
+      {1e15 + 2'000, 1e15, 1.5, 1},
+      {12, 10, 1, nan},
+      {12, 10, 1, -inf},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(rows(c.high, c.cost, c.step, c.shares), exact_rows(c.high, c.cost, c.step, c.shares))
+        << std::hexfloat << c.high << " " << c.cost << " " << c.step << " " << c.shares;
   }
 }
 

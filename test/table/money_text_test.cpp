@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -175,6 +176,95 @@ TEST(MoneyText, ColumnAgreesWithExactPathAcrossGroupBoundaries) {
   }
   for (const double amount : {1234.5, 1235.5, -1234.5, 5e20, 1234.5, 1e300, 2234.5, -inf, 2234.5}) {
     ASSERT_EQ(column_text(column, amount), money_text_exact(amount)) << amount;
+  }
+}
+
+// The amounts at the edges of a column's intervals: each binade's first and
+// last bit patterns (the binades where no state holds, 2^52 up and below
+// 2^-11, among them), the doubles nearest a whole part ending in .995 (the
+// carries into 10, 100, 1000, a new thousands group, a new digit), ties on
+// an eighth, and for each its neighbours. Both signs.
+std::vector<double> interval_edges() {
+  std::vector<double> edges;
+  const auto add = [&edges](double amount) {
+    for (const double sign : {1.0, -1.0}) {
+      double below = sign * amount;
+      double above = sign * amount;
+      edges.push_back(below);
+      for (int i = 0; i < 3; ++i) {
+        below = std::nextafter(below, -inf);
+        above = std::nextafter(above, inf);
+        edges.push_back(below);
+        edges.push_back(above);
+      }
+    }
+  };
+  for (std::uint64_t biased = 1000; biased <= 1090; ++biased) {
+    add(console::bit_cast<double>(biased << 52));
+    add(console::bit_cast<double>((biased << 52) | ((std::uint64_t{1} << 52) - 1)));
+  }
+  for (const double whole :
+       {0.0, 9.0, 99.0, 199.0, 999.0, 1'099.0, 1'999.0, 9'999.0, 99'999.0, 999'999.0, 1'000'999.0,
+        123'456'999.0, 999'999'999.0, 1e12 - 1, 1e15 - 1, 4'503'599'627'370'495.0}) {
+    add(whole + 0.995);
+    add(whole + 0.125);
+    add(whole + 0.375);
+    add(whole + 0.625);
+    add(whole + 0.875);
+    add(whole + 1);
+  }
+  return edges;
+}
+
+// Every edge written by a column that comes to it from either side, one
+// bit pattern at a time, so that each is written both by a refill and by
+// a state made for a neighbour, and the fixed text after it.
+TEST(MoneyText, ColumnAgreesWithExactTextAcrossEveryIntervalEdge) {
+  static constexpr FractionEnding<16> ending(")\t\tTake: $");
+  std::array<char, money_text_max_size + 16> text{};
+  for (const double edge : interval_edges()) {
+    for (const double toward : {-inf, inf}) {
+      MoneyColumn column;
+      double amount = edge;
+      for (int i = 0; i < 4; ++i) {
+        amount = std::nextafter(amount, toward);
+      }
+      for (int i = 0; i < 9; ++i) {
+        const char* const end = column.write(text.data(), amount, ending);
+        const std::string expected = test::exact_money(amount) + ")\t\tTake: $";
+        ASSERT_EQ(std::string(text.data(), static_cast<std::size_t>(end - text.data())), expected)
+            << std::hexfloat << amount;
+        amount = std::nextafter(amount, -toward);
+      }
+    }
+  }
+}
+
+// The cut at a high: a column holds only amounts at most the high, whatever
+// the signs, the high on an amount or next to it.
+TEST(MoneyText, ColumnHoldsOnlyAmountsAtMostTheHighItKeeps) {
+  for (const double amount : {12.5, 1'234.5, -12.5, -1'234.5, 0.001953125, 999.99}) {
+    for (const double high : {amount, std::nextafter(amount, -inf), std::nextafter(amount, inf),
+                              -amount, 0.0, -0.0, inf, -inf, nan, 2 * amount, amount / 2}) {
+      MoneyColumn column;
+      std::array<char, money_text_max_size> text{};
+      column.write(text.data(), amount);
+      column.keep_at_most(high);
+      for (double near = amount - 3 * std::fabs(amount); near <= amount + 3 * std::fabs(amount);
+           near += std::fabs(amount) / 64) {
+        if (column.holds(near)) {
+          ASSERT_TRUE(near <= high) << near << " held, high " << high;
+        }
+      }
+      for (const double near :
+           {amount, std::nextafter(amount, -inf), std::nextafter(amount, inf)}) {
+        if (column.holds(near)) {
+          ASSERT_TRUE(near <= high) << std::hexfloat << near << " held, high " << high;
+        }
+      }
+      // What it holds, it still writes exactly.
+      EXPECT_EQ(column_text(column, amount), money_text_exact(amount));
+    }
   }
 }
 
