@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "console/system.hpp"
 #include "console/std_fallback.hpp"
+#include "console/system.hpp"
 
 namespace sell_ladder::console {
 namespace {

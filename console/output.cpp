@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "console/system.hpp"
 #include "console/std_fallback.hpp"
+#include "console/system.hpp"
 
 namespace sell_ladder::console {
 

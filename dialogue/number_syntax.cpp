@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "text/number_characters.hpp"
 #include "console/std_fallback.hpp"
+#include "text/number_characters.hpp"
 
 namespace sell_ladder::dialogue {
 namespace {

@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   sell_ladder::console::Output out;
   sell_ladder::table::ShowMeTheMoney(high, cost, step, shares, out);
   const bool whole = out.flush();
-  const std::string written = sell_ladder::console::fake::output();
+  const std::string& written = sell_ladder::console::fake::output();
   const std::string expected = exact_rows(high, cost, step, shares, output_room + 4096);
   if (whole) {
     check(written == expected);

@@ -250,8 +250,8 @@ TEST(MoneyText, ColumnHoldsOnlyAmountsAtMostTheHighItKeeps) {
       std::array<char, money_text_max_size> text{};
       column.write(text.data(), amount);
       column.keep_at_most(high);
-      for (double near = amount - 3 * std::fabs(amount); near <= amount + 3 * std::fabs(amount);
-           near += std::fabs(amount) / 64) {
+      for (int step = -192; step <= 192; ++step) {
+        const double near = amount + step * std::fabs(amount) / 64;
         if (column.holds(near)) {
           ASSERT_TRUE(near <= high) << near << " held, high " << high;
         }
