@@ -106,7 +106,8 @@ std::uint64_t first_reaching(std::uint64_t cents, unsigned shift) noexcept {
 
 bool MoneyColumn::refill(std::uint64_t bits) noexcept {
   // Binades where the amount is m * 2^-shift with shift 1 to 63: from 2^-11
-  // up to 2^52. Above, amounts are whole and large; below, they are 0.00.
+  // up to 2^52, and there whole parts below 10^15. Above, amounts are large;
+  // below, they are 0.00.
   const auto biased = static_cast<unsigned>((bits >> 52) & 0x7FF);
   if (biased <= 1011 || biased >= 1075) {
     return false;
@@ -115,6 +116,9 @@ bool MoneyColumn::refill(std::uint64_t bits) noexcept {
   const std::uint64_t binade = bits & ~fraction_mask;  // its first bit pattern
   const std::uint64_t cents = cents_of((bits & fraction_mask) | implicit_bit, shift);
   const std::uint64_t whole = cents / 100;
+  if (whole >= 1'000'000'000'000'000) {
+    return false;  // its prefix would not fit
+  }
   // The whole parts of the interval: [first, end).
   std::uint64_t first = 0;
   std::uint64_t end = 10;
@@ -134,22 +138,24 @@ bool MoneyColumn::refill(std::uint64_t bits) noexcept {
                    ((bits & fraction_mask) | implicit_bit) < past);
   lo_ = binade + (least - implicit_bit);
   span_ = past - 1 - least;
-  scaled_lo_ = 100 * least;
   shift_ = shift;
-  rounding_addend_ = money_detail::rounding_addend(shift);
   char* prefix = prefix_.data();
   *prefix = '-';
   prefix += static_cast<std::ptrdiff_t>(bits >> 63);
+  // The cents of `first` in units of 2^-shift: below 2^60, as least's are.
+  // The cut-off half of a cent below them is no double's (100 * first - 1/2
+  // cents is an odd number of half cents not divisible by 25, so no
+  // dyadic amount), so 100 * least + addend is above them.
+  const std::uint64_t base = whole >= 1000 ? (100 * first) << shift : 0;
+  kept_lo_ = 100 * least + money_detail::rounding_addend(shift) - base;
+  console::expects(100 * least + money_detail::rounding_addend(shift) >= base);
   if (whole >= 1000) {
-    cents_base_ = 100 * first;
     prefix = money_detail::put_whole(prefix, first / 1000);
-    group_skip_ = 0;
     group_size_ = 4;
   } else {
-    cents_base_ = 0;
     group_size_ = whole >= 100 ? 3 : whole >= 10 ? 2 : 1;
-    group_skip_ = 4 - group_size_;
   }
+  groups_ = money_detail::comma_groups.data() + (4 - group_size_);
   prefix_size_ = static_cast<std::size_t>(prefix - prefix_.data());
   return true;
 }
@@ -175,7 +181,7 @@ void MoneyColumn::keep_at_most(double high) noexcept {
   // high lies in the interval, so its bits do too: those from high's on.
   const auto high_bits = console::bit_cast<std::uint64_t>(high);
   if (negative) {
-    scaled_lo_ += 100 * (high_bits - lo_);
+    kept_lo_ += 100 * (high_bits - lo_);
     span_ = last - high_bits;
     lo_ = high_bits;
   } else {

@@ -57,6 +57,34 @@ struct FractionEnding {
   std::size_t size = 0;    // bytes kept of each entry: 3 + after.size()
 };
 
+namespace money_detail {
+
+// "00" "01" ... "99": digits two at a time.
+inline constexpr std::array<char, 200> digit_pairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// ",000" ",001" ... ",999": a comma and three digits, a group in four bytes;
+// then three more, so that four bytes can be read from the last group's
+// last digit.
+inline constexpr std::array<char, 4003> comma_groups = [] {
+  std::array<char, 4003> groups{};
+  for (std::size_t i = 0; i < 1000; ++i) {
+    groups[4 * i] = ',';
+    groups[4 * i + 1] = static_cast<char>('0' + i / 100);
+    groups[4 * i + 2] = static_cast<char>('0' + i / 10 % 10);
+    groups[4 * i + 3] = static_cast<char>('0' + i % 10);
+  }
+  return groups;
+}();
+
+}  // namespace money_detail
+
 // Writes money text like write_money_text, for a column of amounts that
 // change a little at a time. It keeps one state and the interval of double
 // bit patterns for which that state holds: the binade of the last amount
@@ -67,8 +95,8 @@ struct FractionEnding {
 // the state's prefix (the sign and the whole part above the last group),
 // the group and the cents' ending, from small tables. When it is not, a
 // refill out of line makes the state anew with exact integer arithmetic,
-// or, for what no state holds (amounts from 2^52 up and below 2^-11, zero,
-// nan and inf), the general path writes it.
+// or, for what no state holds (amounts from 10^15 up and below 2^-11,
+// zero, nan and inf), the general path writes it.
 //   column.write(out, 1234.5) writes "1,234.50", then
 //   column.write(out, 1235.5) writes "1,235.50" from the same state
 //   column.write(out, 12.5, FractionEnding<8>("(+$")) writes "12.50(+$"
@@ -104,23 +132,25 @@ class MoneyColumn {
   // has the sign and the exponent of lo_, and the same shift_.
   std::uint64_t lo_ = 0x3FF0000000000000;  // 1.0
   std::uint64_t span_ = (std::uint64_t{1} << 52) - 1;
-  // 100 * m for lo_, m its 53-bit mantissa: the amount is m * 2^-shift_,
-  // so 100 * m is its cents in units of 2^-shift_ (below 2^60).
-  std::uint64_t scaled_lo_ = std::uint64_t{100} << 52;
+  // For lo_, whose 53-bit mantissa is m, the amount is m * 2^-shift_, and
+  // 100 * m its cents in units of 2^-shift_ (below 2^60). Kept is that,
+  // with the rounding rule's addend for shift_, less the cents of the
+  // interval's first whole part B (0 under 1000) in those units: what
+  // money_detail::round_kept turns into the cents above B, which are
+  // below 100,000, so that they are 100 * group + cents, group below 1000.
+  // It is never below 0: no amount lies on a tie half a cent below B.
+  std::uint64_t kept_lo_ = (std::uint64_t{100} << 52) + (std::uint64_t{1} << 51) - 1;
   unsigned shift_ = 52;
-  std::uint64_t rounding_addend_ = (std::uint64_t{1} << 51) - 1;
-  // The cents of the interval's first whole part B (0 under 1000): every
-  // amount's cents, less these, are below 100,000, so that they are
-  // 100 * group + cents with group below 1000.
-  std::uint64_t cents_base_ = 0;
-  // The group's text: four bytes of money_detail::comma_groups from
-  // 4 * group + group_skip_, of which group_size_ go out (",ddd", or the
+  // The group's text: four bytes from groups_ + 4 * group, in
+  // money_detail::comma_groups, of which group_size_ go out (",ddd", or the
   // last 3, 2 or 1 digits under 1000).
-  std::size_t group_skip_ = 3;
+  const char* groups_ = money_detail::comma_groups.data() + 3;
   std::size_t group_size_ = 1;
-  // The sign and the whole part above the last group, with its comma.
+  // The sign and the whole part above the last group (below 10^12, as a
+  // state holds whole parts below 10^15), in 16 bytes of which
+  // prefix_size_ count.
   std::size_t prefix_size_ = 0;
-  std::array<char, 32> prefix_{};
+  std::array<char, 16> prefix_{};
 };
 
 }  // namespace sell_ladder::table

@@ -37,36 +37,20 @@ constexpr std::uint64_t shift_rounding_half_even(std::uint64_t x, unsigned shift
 constexpr std::uint64_t shift_rounding_half_even(std::uint64_t x, unsigned shift) noexcept {
   return shift_rounding_half_even(x, shift, rounding_addend(shift));
 }
+// The same rule for kept = x + half - 1 - c * 2^shift with c even, as a
+// column keeps it: (x >> shift) - c, rounded. The quotient's parity, which
+// only an exact half needs, is then kept's bit at `shift`: the addend
+// reaches it only from a part cut off above half, and an even c leaves it.
+constexpr std::uint64_t round_kept(std::uint64_t kept, unsigned shift) noexcept {
+  console::expects(shift >= 1 && shift <= 63 && kept < (std::uint64_t{1} << 63));
+  return (kept + ((kept >> shift) & 1U)) >> shift;
+}
 
 // Copies a fixed text and returns the end of the copy.
 inline char* put(char* out, std::string_view text) noexcept {
   std::memcpy(out, text.data(), text.size());
   return out + text.size();
 }
-
-// "00" "01" ... "99": digits two at a time.
-inline constexpr std::array<char, 200> digit_pairs = [] {
-  std::array<char, 200> pairs{};
-  for (std::size_t i = 0; i < 100; ++i) {
-    pairs[2 * i] = static_cast<char>('0' + i / 10);
-    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-  }
-  return pairs;
-}();
-
-// ",000" ",001" ... ",999": a comma and three digits, a group in four bytes;
-// then three more, so that four bytes can be read from the last group's
-// last digit.
-inline constexpr std::array<char, 4003> comma_groups = [] {
-  std::array<char, 4003> groups{};
-  for (std::size_t i = 0; i < 1000; ++i) {
-    groups[4 * i] = ',';
-    groups[4 * i + 1] = static_cast<char>('0' + i / 100);
-    groups[4 * i + 2] = static_cast<char>('0' + i / 10 % 10);
-    groups[4 * i + 3] = static_cast<char>('0' + i % 10);
-  }
-  return groups;
-}();
 
 // Writes the two digits of pair < 100 at out.
 inline void put_pair(char* out, std::uint64_t pair) noexcept {
@@ -129,9 +113,9 @@ inline bool fast_cents(std::uint64_t bits, std::uint64_t& cents) noexcept {
 }
 
 // Room a MoneyColumn's prefix needs: the sign, and the whole part above the
-// last group of an amount a state holds (below 2^52, so at most 13 digits
-// above it) with its four commas.
-inline constexpr std::size_t column_prefix_max = 1 + 13 + 4;
+// last group of an amount a state holds (below 10^15, so at most 12 digits
+// above it) with its three commas.
+inline constexpr std::size_t column_prefix_max = 1 + 12 + 3;
 
 }  // namespace money_detail
 
@@ -165,20 +149,19 @@ template <std::size_t Width>
 inline char* MoneyColumn::write_held(char* out, std::uint64_t bits,
                                      const FractionEnding<Width>& ending) const noexcept {
   // The interval shares one binade, so the amount is lo_'s plus the
-  // difference of their bits, in units of 2^-shift_: 100 * m is below 2^60.
-  const std::uint64_t scaled = (bits - lo_) * 100 + scaled_lo_;
+  // difference of their bits, in units of 2^-shift_.
+  const std::uint64_t kept = (bits - lo_) * 100 + kept_lo_;
   // Its cents, less those of the interval's first whole part: below 100,000.
-  const std::uint64_t cents =
-      money_detail::shift_rounding_half_even(scaled, shift_, rounding_addend_) - cents_base_;
+  const std::uint64_t cents = money_detail::round_kept(kept, shift_);
   console::expects(cents < 100'000);
   const auto within = static_cast<std::uint32_t>(cents);
   const std::uint32_t group = within / 100;
   const std::uint32_t cent = within - group * 100;
-  // The prefix is 32 bytes, of which prefix_size_ count: a fixed-size copy
+  // The prefix is 16 bytes, of which prefix_size_ count: a fixed-size copy
   // is cheaper, and `out` has the room.
   std::memcpy(out, prefix_.data(), prefix_.size());
   out += prefix_size_;
-  std::memcpy(out, &money_detail::comma_groups[group_skip_ + std::size_t{4} * group], 4);
+  std::memcpy(out, groups_ + std::size_t{4} * group, 4);
   out += group_size_;
   std::memcpy(out, &ending.entries[Width * cent], Width);
   return out + ending.size;
@@ -187,7 +170,7 @@ inline char* MoneyColumn::write_held(char* out, std::uint64_t bits,
 template <std::size_t Width>
 inline char* MoneyColumn::write(char* out, double amount,
                                 const FractionEnding<Width>& ending) noexcept {
-  static_assert(money_detail::column_prefix_max <= 32 && money_text_max_size >= 32 + 4 + 3);
+  static_assert(money_detail::column_prefix_max <= 16 && money_text_max_size >= 16 + 4 + 3);
   const auto bits = console::bit_cast<std::uint64_t>(amount);
   if (bits - lo_ > span_ && !refill(bits)) [[unlikely]] {
     return write_unheld(out, amount, ending.entries.data(), Width, ending.size, ending.after);
