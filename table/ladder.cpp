@@ -52,17 +52,21 @@ void ShowMeTheMoney(double rangecalc, double profitfromcost, double increment, d
       profitfromcost = profitfromcost + increment;
       const double profit = profitfromcost - staticcost;
       const double selltake = shares * profit;
-      const bool held = prices.holds(profitfromcost);
+      if (prices.holds(profitfromcost)) [[likely]] {
+        // Held, so at most the high: the next row comes.
+        row = prices.write_held(row, profitfromcost, price_ending);
+        row = gains.write(row, profit, gain_ending);
+        row = takes.write(row, selltake, take_ending);
+        continue;
+      }
       row = prices.write(row, profitfromcost, price_ending);
       row = gains.write(row, profit, gain_ending);
       row = takes.write(row, selltake, take_ending);
-      if (!held) {
-        if (!(rangecalc >= profitfromcost)) {
-          out.commit(row - sell_text.size());
-          return;
-        }
-        prices.keep_at_most(rangecalc);
+      if (!(rangecalc >= profitfromcost)) {
+        out.commit(row - sell_text.size());
+        return;
       }
+      prices.keep_at_most(rangecalc);
     }
     out.commit(row - sell_text.size());
   }

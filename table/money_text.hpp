@@ -112,8 +112,11 @@ class MoneyColumn {
   template <std::size_t Width>
   inline char* write(char* out, double amount, const FractionEnding<Width>& ending) noexcept;
 
-  // Whether the kept state writes `amount` (the hot path of write).
+  // Whether the kept state writes `amount` (the hot path of write), and
+  // write_held, which then writes it.
   [[nodiscard]] bool holds(double amount) const noexcept;
+  template <std::size_t Width>
+  char* write_held(char* out, double amount, const FractionEnding<Width>& ending) const noexcept;
 
   // Cuts the interval to the amounts that are at most `high`, so that an
   // amount the column holds is known to be at most high; it may hold none.
@@ -123,10 +126,6 @@ class MoneyColumn {
  private:
   // Makes the state of the amount of `bits`; false where no state holds it.
   bool refill(std::uint64_t bits) noexcept;
-  // Writes the amount of `bits`, which the state holds.
-  template <std::size_t Width>
-  char* write_held(char* out, std::uint64_t bits,
-                   const FractionEnding<Width>& ending) const noexcept;
 
   // The interval: the bit patterns lo_ to lo_ + span_. Every one of them
   // has the sign and the exponent of lo_, and the same shift_.

@@ -146,22 +146,25 @@ inline bool MoneyColumn::holds(double amount) const noexcept {
 }
 
 template <std::size_t Width>
-inline char* MoneyColumn::write_held(char* out, std::uint64_t bits,
+inline char* MoneyColumn::write_held(char* out, double amount,
                                      const FractionEnding<Width>& ending) const noexcept {
+  console::expects(holds(amount));
+  const auto bits = console::bit_cast<std::uint64_t>(amount);
   // The interval shares one binade, so the amount is lo_'s plus the
   // difference of their bits, in units of 2^-shift_.
   const std::uint64_t kept = (bits - lo_) * 100 + kept_lo_;
   // Its cents, less those of the interval's first whole part: below 100,000.
   const std::uint64_t cents = money_detail::round_kept(kept, shift_);
   console::expects(cents < 100'000);
-  const auto within = static_cast<std::uint32_t>(cents);
-  const std::uint32_t group = within / 100;
-  const std::uint32_t cent = within - group * 100;
+  // cents / 100 as the multiply and shift that hold for any dividend below
+  // 2^32, in 64 bits so that the dividend needs no narrowing first.
+  const std::uint64_t group = (cents * 0x51EB851F) >> 37;
+  const std::uint64_t cent = cents - group * 100;
   // The prefix is 16 bytes, of which prefix_size_ count: a fixed-size copy
   // is cheaper, and `out` has the room.
   std::memcpy(out, prefix_.data(), prefix_.size());
   out += prefix_size_;
-  std::memcpy(out, groups_ + std::size_t{4} * group, 4);
+  std::memcpy(out, groups_ + 4 * group, 4);
   out += group_size_;
   std::memcpy(out, &ending.entries[Width * cent], Width);
   return out + ending.size;
@@ -175,7 +178,7 @@ inline char* MoneyColumn::write(char* out, double amount,
   if (bits - lo_ > span_ && !refill(bits)) [[unlikely]] {
     return write_unheld(out, amount, ending.entries.data(), Width, ending.size, ending.after);
   }
-  return write_held(out, bits, ending);
+  return write_held(out, amount, ending);
 }
 
 // NOLINTNEXTLINE(bugprone-exception-escape): the ending is made at compile time
