@@ -254,12 +254,12 @@ reprotest:
 	tools/reprotest-package
 
 # The benchmarks, the program of the Debian package among them: this
-# machine's package is built first (without its tests) where there is none.
-# Their figures go to bench/results.md (bench/all.sh).
+# machine's package is built first, from the commit (without its tests, in
+# place of build/package/). Their figures go to bench/results.md
+# (bench/all.sh).
 bench: web
 	@tools/ensure-packages $(BENCH_PACKAGES) chromium fonts-dejavu-core
-	@ls build/package/sell-ladder_*_$(NATIVE_ARCH).deb >/dev/null 2>&1 || \
-	  DEB_BUILD_OPTIONS=nocheck $(MAKE) package PACKAGE_ARCHS=
+	DEB_BUILD_OPTIONS=nocheck $(MAKE) package PACKAGE_ARCHS=
 	tools/preset bench
 	bench/all.sh build/bench build/web
 

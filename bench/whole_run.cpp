@@ -121,7 +121,8 @@ int main(int argc, char** argv) {
   std::printf("  difference:                            %+.3f ms\n",
               (start_median - empty_median) * 1e3);
   if (!other.empty()) {
-    std::printf("  %s: %.3f ms (%+.3f ms)\n", other.c_str(), median(others) * 1e3,
+    std::printf("  the other program (%s): %.3f ms (%+.3f ms)\n",
+                other.substr(other.rfind('/') + 1).c_str(), median(others) * 1e3,
                 (median(others) - empty_median) * 1e3);
   }
   std::remove(long_output.c_str());
