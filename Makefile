@@ -203,7 +203,7 @@ RELEASE := build/sell-ladder-$(VERSION)
 SIGNING_KEY ?=
 export SIGNING_KEY
 RELEASE_PACKAGES := mandoc chromium fonts-dejavu-core wine64 unzip gnupg gpgv dpkg-dev debhelper lintian \
-  rpm createrepo-c
+  rpm createrepo-c python3
 release: package windows web test-linux rpm
 	@tools/ensure-packages $(RELEASE_PACKAGES)
 	tools/make-release
@@ -223,7 +223,7 @@ test-apt:
 # (as root), a next release by dnf upgrade, and three bad copies refused.
 # Needs the release made with SIGNING_KEY, and that key.
 test-rpm:
-	@tools/ensure-packages $(BUILD_PACKAGES) $(RPM_PACKAGES) createrepo-c dnf zypper qemu-user-static gnupg
+	@tools/ensure-packages $(BUILD_PACKAGES) $(RPM_PACKAGES) createrepo-c dnf zypper qemu-user-static gnupg python3
 	test/rpm/repository_test.sh $(RELEASE)
 
 # The release's winget and Scoop manifests held to their schemas' rules and
