@@ -159,12 +159,12 @@ inline char* MoneyColumn::write_held(char* out, double amount,
   // cents / 100 as the multiply and shift that hold for any dividend below
   // 2^32, in 64 bits so that the dividend needs no narrowing first.
   const std::uint64_t group = (cents * 0x51EB851F) >> 37;
-  const std::uint64_t cent = cents - group * 100;
+  const auto cent = static_cast<std::size_t>(cents - group * 100);
   // The prefix is 16 bytes, of which prefix_size_ count: a fixed-size copy
   // is cheaper, and `out` has the room.
   std::memcpy(out, prefix_.data(), prefix_.size());
   out += prefix_size_;
-  std::memcpy(out, groups_ + 4 * group, 4);
+  std::memcpy(out, groups_ + 4 * static_cast<std::size_t>(group), 4);
   out += group_size_;
   std::memcpy(out, &ending.entries[Width * cent], Width);
   return out + ending.size;
