@@ -243,6 +243,13 @@ TEST(MoneyText, ColumnAgreesWithExactTextAcrossEveryIntervalEdge) {
 // The cut at a high: a column holds only amounts at most the high, whatever
 // the signs, the high on an amount or next to it.
 TEST(MoneyText, ColumnHoldsOnlyAmountsAtMostTheHighItKeeps) {
+  {
+    MoneyColumn column;
+    EXPECT_EQ(column_text(column, 12.5), "12.50");
+    column.keep_at_most(12.0);
+    EXPECT_FALSE(column.holds(12.5));
+    EXPECT_TRUE(column.holds(12.0));
+  }
   for (const double amount : {12.5, 1'234.5, -12.5, -1'234.5, 0.001953125, 999.99}) {
     for (const double high : {amount, std::nextafter(amount, -inf), std::nextafter(amount, inf),
                               -amount, 0.0, -0.0, inf, -inf, nan, 2 * amount, amount / 2}) {
