@@ -34,9 +34,9 @@ using money_detail::put;
 void ShowMeTheMoney(double rangecalc, double profitfromcost, double increment, double shares,
                     console::Output& out) {
   const double staticcost = profitfromcost;
-  MoneyColumn prices;
-  MoneyColumn gains;
-  MoneyColumn takes;
+  MoneyColumn prices(price_ending.size);
+  MoneyColumn gains(gain_ending.size);
+  MoneyColumn takes(take_ending.size);
   // A price the price column holds is at most the high: the loop's test
   // can wait for a price it does not hold.
   prices.keep_at_most(rangecalc);
@@ -46,27 +46,36 @@ void ShowMeTheMoney(double rangecalc, double profitfromcost, double increment, d
   // Blocks of rows; the room, the commit and the check of the output once
   // a block. Each row ends with the next one's sell text, which the row
   // after it then does not write, and the last one's is not committed.
-  while (!out.failed()) {
-    char* row = put(out.room(sell_text.size() + block_rows * row_max_size), sell_text);
-    for (std::size_t left = block_rows; left > 0; --left) {
-      profitfromcost = profitfromcost + increment;
-      const double profit = profitfromcost - staticcost;
-      const double selltake = shares * profit;
-      if (prices.holds(profitfromcost)) [[likely]] {
-        // Held, so at most the high: the next row comes.
-        row = prices.write_held(row, profitfromcost, price_ending);
-        row = gains.write(row, profit, gain_ending);
-        row = takes.write(row, selltake, take_ending);
-        continue;
-      }
-      row = prices.write(row, profitfromcost, price_ending);
+  // One row; false once it was the last.
+  char* row = nullptr;
+  const auto next_row = [&]() {
+    profitfromcost = profitfromcost + increment;
+    const double profit = profitfromcost - staticcost;
+    const double selltake = shares * profit;
+    if (prices.holds(profitfromcost)) [[likely]] {
+      // Held, so at most the high: the next row comes.
+      row = prices.write_held(row, profitfromcost, price_ending);
       row = gains.write(row, profit, gain_ending);
       row = takes.write(row, selltake, take_ending);
-      if (!(rangecalc >= profitfromcost)) {
+      return true;
+    }
+    row = prices.write(row, profitfromcost, price_ending);
+    row = gains.write(row, profit, gain_ending);
+    row = takes.write(row, selltake, take_ending);
+    if (!(rangecalc >= profitfromcost)) {
+      return false;
+    }
+    prices.keep_at_most(rangecalc);
+    return true;
+  };
+  while (!out.failed()) {
+    row = put(out.room(sell_text.size() + block_rows * row_max_size), sell_text);
+    // Two rows a turn: half the loop's own count.
+    for (std::size_t left = block_rows / 2; left > 0; --left) {
+      if (!next_row() || !next_row()) {
         out.commit(row - sell_text.size());
         return;
       }
-      prices.keep_at_most(rangecalc);
     }
     out.commit(row - sell_text.size());
   }

@@ -51,10 +51,10 @@ char* write_money_text_exact(char* out, double amount) noexcept {
       out, std::string_view(plain.data(), static_cast<std::size_t>(converted.ptr - plain.data())));
 }
 
-char* write_unheld(char* out, double amount, const char* entries, std::size_t width,
+char* write_unheld(char* out, std::uint64_t bits, const char* entries, std::size_t width,
                    std::size_t entry_size, std::string_view after) noexcept {
   std::uint64_t cents = 0;
-  const auto bits = console::bit_cast<std::uint64_t>(amount);
+  const auto amount = console::bit_cast<double>(bits);
   if (!money_detail::fast_cents(bits, cents)) {
     out = write_money_text_exact(out, amount);
     return put(out, after);
@@ -63,7 +63,8 @@ char* write_unheld(char* out, double amount, const char* entries, std::size_t wi
   *out = '-';
   out += static_cast<std::ptrdiff_t>(bits >> 63);
   out = money_detail::put_whole(out, whole);
-  std::memcpy(out, entries + width * static_cast<std::size_t>(cents - whole * 100), width);
+  const auto cent = static_cast<std::size_t>(cents - whole * 100);
+  std::memcpy(out, entries + width * fraction_slot(cent), width);
   return out + entry_size;
 }
 
@@ -149,13 +150,14 @@ bool MoneyColumn::refill(std::uint64_t bits) noexcept {
   const std::uint64_t base = whole >= 1000 ? (100 * first) << shift : 0;
   kept_lo_ = 100 * least + money_detail::rounding_addend(shift) - base;
   console::expects(100 * least + money_detail::rounding_addend(shift) >= base);
+  std::size_t group_size = 4;
   if (whole >= 1000) {
     prefix = money_detail::put_whole(prefix, first / 1000);
-    group_size_ = 4;
   } else {
-    group_size_ = whole >= 100 ? 3 : whole >= 10 ? 2 : 1;
+    group_size = whole >= 100 ? 3 : whole >= 10 ? 2 : 1;
   }
-  groups_ = money_detail::comma_groups.data() + (4 - group_size_);
+  groups_ = money_detail::comma_groups.data() + (4 - group_size);
+  tail_size_ = group_size + ending_size_;
   prefix_size_ = static_cast<std::size_t>(prefix - prefix_.data());
   return true;
 }

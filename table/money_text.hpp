@@ -45,6 +45,12 @@ std::string money_text_exact(double amount);
 // Writes money_text_exact(amount) at `out` (room as for write_money_text).
 char* write_money_text_exact(char* out, double amount) noexcept;
 
+// Where the entry of cent c (0 to 99) stands among a FractionEnding's 128:
+// floor(1.28 c), which is what the division by 100 leaves in the bits below
+// its quotient (money_detail::split_cents).
+//   fraction_slot(1) -> 1, fraction_slot(99) -> 126
+constexpr std::size_t fraction_slot(std::size_t cent) noexcept { return cent * 128 / 100; }
+
 // The point and two decimals of every cent value 0 to 99, each followed by
 // the same fixed text and padded to `Width` bytes, so that the end of an
 // amount and the text after it go out in one copy of `Width` bytes.
@@ -52,7 +58,9 @@ char* write_money_text_exact(char* out, double amount) noexcept;
 template <std::size_t Width>
 struct FractionEnding {
   explicit consteval FractionEnding(std::string_view text);
-  std::array<char, 100 * Width> entries{};
+  // The entry of cent c is at slot(c) * Width.
+  static constexpr std::size_t slot(std::size_t cent) noexcept { return fraction_slot(cent); }
+  std::array<char, 128 * Width> entries{};
   std::string_view after;  // the fixed text, also written after nan and inf
   std::size_t size = 0;    // bytes kept of each entry: 3 + after.size()
 };
@@ -105,8 +113,13 @@ inline constexpr std::array<char, 4003> comma_groups = [] {
 // past the end it returns.
 class MoneyColumn {
  public:
-  // The state of [1.00, 2.00): any state serves until an amount refills it.
-  constexpr MoneyColumn() noexcept = default;
+  // A column whose amounts go out with one ending, the fixed text of
+  // `ending_size` bytes with the point and the decimals (the ending of
+  // write(out, amount) when none is given), in the state of [1.00, 2.00):
+  // any state serves until an amount refills it.
+  //   MoneyColumn column(price_ending.size); then column.write(out, p, price_ending)
+  constexpr explicit MoneyColumn(std::size_t ending_size = 3) noexcept
+      : ending_size_(ending_size), tail_size_(1 + ending_size) {}
 
   inline char* write(char* out, double amount) noexcept;  // NOLINT(bugprone-exception-escape)
   template <std::size_t Width>
@@ -126,6 +139,10 @@ class MoneyColumn {
  private:
   // Makes the state of the amount of `bits`; false where no state holds it.
   bool refill(std::uint64_t bits) noexcept;
+  // Writes the amount whose bits are lo_ + offset, offset at most span_.
+  template <std::size_t Width>
+  char* write_at(char* out, std::uint64_t offset,
+                 const FractionEnding<Width>& ending) const noexcept;
 
   // The interval: the bit patterns lo_ to lo_ + span_. Every one of them
   // has the sign and the exponent of lo_, and the same shift_.
@@ -141,10 +158,13 @@ class MoneyColumn {
   std::uint64_t kept_lo_ = (std::uint64_t{100} << 52) + (std::uint64_t{1} << 51) - 1;
   unsigned shift_ = 52;
   // The group's text: four bytes from groups_ + 4 * group, in
-  // money_detail::comma_groups, of which group_size_ go out (",ddd", or the
-  // last 3, 2 or 1 digits under 1000).
+  // money_detail::comma_groups, of which tail_size_ - ending_size_ go out
+  // (",ddd", or the last 3, 2 or 1 digits under 1000).
   const char* groups_ = money_detail::comma_groups.data() + 3;
-  std::size_t group_size_ = 1;
+  // What follows the prefix: the group's 1 to 4 bytes, then the
+  // ending's ending_size_, which every amount of the column has.
+  std::size_t ending_size_;
+  std::size_t tail_size_;
   // The sign and the whole part above the last group (below 10^12, as a
   // state holds whole parts below 10^15), in 16 bytes of which
   // prefix_size_ count.

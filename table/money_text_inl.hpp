@@ -46,6 +46,19 @@ constexpr std::uint64_t round_kept(std::uint64_t kept, unsigned shift) noexcept 
   return (kept + ((kept >> shift) & 1U)) >> shift;
 }
 
+// cents < 100,000 as 100 * group + c, and c's slot in a FractionEnding:
+// cents * 0x51EB851F / 2^37 is cents / 100 plus less than 2^-22, so its
+// whole part is the group, and its fraction c / 100 plus that; the 7 bits
+// below the whole part are floor(1.28 c) then, as 1.28 c is at least 0.04
+// from the next whole number.
+//   split_cents(12'345) -> group 123, the slot of 45 (57)
+constexpr void split_cents(std::uint64_t cents, std::uint64_t& group, std::size_t& slot) noexcept {
+  console::expects(cents < 100'000);
+  const std::uint64_t quotient = cents * 0x51EB851F;
+  group = quotient >> 37;
+  slot = static_cast<std::size_t>((quotient >> 30) & 127U);
+}
+
 // Copies a fixed text and returns the end of the copy.
 inline char* put(char* out, std::string_view text) noexcept {
   std::memcpy(out, text.data(), text.size());
@@ -126,11 +139,12 @@ consteval FractionEnding<Width>::FractionEnding(std::string_view text)
     throw "the fixed text does not fit the entry";  // a compile-time error
   }
   for (std::size_t i = 0; i < 100; ++i) {
-    entries[Width * i] = '.';
-    entries[Width * i + 1] = static_cast<char>('0' + i / 10);
-    entries[Width * i + 2] = static_cast<char>('0' + i % 10);
+    const std::size_t at = Width * slot(i);
+    entries[at] = '.';
+    entries[at + 1] = static_cast<char>('0' + i / 10);
+    entries[at + 2] = static_cast<char>('0' + i % 10);
     for (std::size_t j = 0; j < text.size(); ++j) {
-      entries[Width * i + 3 + j] = text[j];
+      entries[at + 3 + j] = text[j];
     }
   }
 }
@@ -138,7 +152,9 @@ consteval FractionEnding<Width>::FractionEnding(std::string_view text)
 // The general path, out of line: the text of an amount that no column state
 // holds, then its ending (the entry of its cents, or for nan and inf the
 // fixed text alone). Returns the end as write does.
-char* write_unheld(char* out, double amount, const char* entries, std::size_t width,
+// The amount comes as its bits, so that the hot path needs no double kept
+// for it.
+char* write_unheld(char* out, std::uint64_t bits, const char* entries, std::size_t width,
                    std::size_t entry_size, std::string_view after) noexcept;
 
 inline bool MoneyColumn::holds(double amount) const noexcept {
@@ -146,39 +162,50 @@ inline bool MoneyColumn::holds(double amount) const noexcept {
 }
 
 template <std::size_t Width>
-inline char* MoneyColumn::write_held(char* out, double amount,
-                                     const FractionEnding<Width>& ending) const noexcept {
-  console::expects(holds(amount));
-  const auto bits = console::bit_cast<std::uint64_t>(amount);
+inline char* MoneyColumn::write_at(char* out, std::uint64_t offset,
+                                   const FractionEnding<Width>& ending) const noexcept {
+  console::expects(offset <= span_);
   // The interval shares one binade, so the amount is lo_'s plus the
   // difference of their bits, in units of 2^-shift_.
-  const std::uint64_t kept = (bits - lo_) * 100 + kept_lo_;
+  const std::uint64_t kept = offset * 100 + kept_lo_;
   // Its cents, less those of the interval's first whole part: below 100,000.
   const std::uint64_t cents = money_detail::round_kept(kept, shift_);
   console::expects(cents < 100'000);
-  // cents / 100 as the multiply and shift that hold for any dividend below
-  // 2^32, in 64 bits so that the dividend needs no narrowing first.
-  const std::uint64_t group = (cents * 0x51EB851F) >> 37;
-  const auto cent = static_cast<std::size_t>(cents - group * 100);
+  std::uint64_t group = 0;
+  std::size_t slot = 0;
+  money_detail::split_cents(cents, group, slot);
   // The prefix is 16 bytes, of which prefix_size_ count: a fixed-size copy
   // is cheaper, and `out` has the room.
   std::memcpy(out, prefix_.data(), prefix_.size());
   out += prefix_size_;
   std::memcpy(out, groups_ + 4 * static_cast<std::size_t>(group), 4);
-  out += group_size_;
-  std::memcpy(out, &ending.entries[Width * cent], Width);
-  return out + ending.size;
+  // Past the group and the ending at once; the ending goes at its end.
+  out += tail_size_;
+  std::memcpy(out - ending.size, &ending.entries[Width * slot], Width);
+  return out;
 }
 
 template <std::size_t Width>
 inline char* MoneyColumn::write(char* out, double amount,
                                 const FractionEnding<Width>& ending) noexcept {
+  console::expects(ending.size == ending_size_);
   static_assert(money_detail::column_prefix_max <= 16 && money_text_max_size >= 16 + 4 + 3);
   const auto bits = console::bit_cast<std::uint64_t>(amount);
-  if (bits - lo_ > span_ && !refill(bits)) [[unlikely]] {
-    return write_unheld(out, amount, ending.entries.data(), Width, ending.size, ending.after);
+  std::uint64_t offset = bits - lo_;
+  if (offset > span_) [[unlikely]] {
+    if (!refill(bits)) {
+      return write_unheld(out, bits, ending.entries.data(), Width, ending.size, ending.after);
+    }
+    offset = bits - lo_;  // in the new interval
   }
-  return write_held(out, amount, ending);
+  return write_at(out, offset, ending);
+}
+
+template <std::size_t Width>
+inline char* MoneyColumn::write_held(char* out, double amount,
+                                     const FractionEnding<Width>& ending) const noexcept {
+  console::expects(holds(amount));
+  return write_at(out, console::bit_cast<std::uint64_t>(amount) - lo_, ending);
 }
 
 // NOLINTNEXTLINE(bugprone-exception-escape): the ending is made at compile time

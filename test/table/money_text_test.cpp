@@ -224,7 +224,7 @@ TEST(MoneyText, ColumnAgreesWithExactTextAcrossEveryIntervalEdge) {
   std::array<char, money_text_max_size + 16> text{};
   for (const double edge : interval_edges()) {
     for (const double toward : {-inf, inf}) {
-      MoneyColumn column;
+      MoneyColumn column(ending.size);
       double amount = edge;
       for (int i = 0; i < 4; ++i) {
         amount = std::nextafter(amount, toward);
@@ -275,13 +275,32 @@ TEST(MoneyText, ColumnHoldsOnlyAmountsAtMostTheHighItKeeps) {
   }
 }
 
+// The split of a column's cents into the group and the cents' slot, for
+// every value it takes, against plain division.
+TEST(MoneyText, SplitsEveryCentsValueAsDivisionDoes) {
+  for (std::uint64_t cents = 0; cents < 100'000; ++cents) {
+    std::uint64_t group = 0;
+    std::size_t slot = 0;
+    money_detail::split_cents(cents, group, slot);
+    ASSERT_EQ(group, cents / 100) << cents;
+    ASSERT_EQ(slot, fraction_slot(cents % 100)) << cents;
+  }
+  std::uint64_t group = 0;
+  std::size_t slot = 0;
+  money_detail::split_cents(12'345, group, slot);
+  EXPECT_EQ(group, 123U);
+  EXPECT_EQ(slot, 57U);
+  EXPECT_EQ(fraction_slot(1), 1U);
+  EXPECT_EQ(fraction_slot(99), 126U);
+}
+
 // The column's own form for a kept binade, with the fixed text after the
 // decimals: each amount is written twice, the second time by that form.
 TEST(MoneyText, ColumnWritesTheFixedTextAfterEveryAmount) {
   static constexpr FractionEnding<8> ending("(+$");
   EXPECT_EQ(std::string_view(ending.entries.data(), 6), ".00(+$");
-  EXPECT_EQ(std::string_view(&ending.entries[std::size_t{8} * 1], 6), ".01(+$");
-  EXPECT_EQ(std::string_view(&ending.entries[std::size_t{8} * 99], 6), ".99(+$");
+  EXPECT_EQ(std::string_view(&ending.entries[std::size_t{8} * ending.slot(1)], 6), ".01(+$");
+  EXPECT_EQ(std::string_view(&ending.entries[std::size_t{8} * ending.slot(99)], 6), ".99(+$");
   const struct {
     double amount;
     std::string_view text;
@@ -304,7 +323,7 @@ TEST(MoneyText, ColumnWritesTheFixedTextAfterEveryAmount) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(money_text_exact(c.amount) + "(+$", c.text);
-    MoneyColumn column;
+    MoneyColumn column(ending.size);
     for (int pass = 0; pass < 2; ++pass) {
       std::array<char, money_text_max_size + 16> text{};
       const char* const end = column.write(text.data(), c.amount, ending);
