@@ -72,7 +72,8 @@ void ShowMeTheMoney(double rangecalc, double profitfromcost, double increment, d
     row = put(out.room(sell_text.size() + block_rows * row_max_size), sell_text);
     // Two rows a turn: half the loop's own count.
     for (std::size_t left = block_rows / 2; left > 0; --left) {
-      if (!next_row() || !next_row()) {
+      const bool more = next_row();
+      if (!more || !next_row()) {
         out.commit(row - sell_text.size());
         return;
       }
