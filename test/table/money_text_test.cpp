@@ -283,7 +283,7 @@ TEST(MoneyText, SplitsEveryCentsValueAsDivisionDoes) {
     std::size_t slot = 0;
     money_detail::split_cents(cents, group, slot);
     ASSERT_EQ(group, cents / 100) << cents;
-    ASSERT_EQ(slot, fraction_slot(cents % 100)) << cents;
+    ASSERT_EQ(slot, fraction_slot(static_cast<std::size_t>(cents % 100))) << cents;
   }
   std::uint64_t group = 0;
   std::size_t slot = 0;
