@@ -43,10 +43,8 @@ void ShowMeTheMoney(double rangecalc, double profitfromcost, double increment, d
   if (!(rangecalc >= profitfromcost)) {
     return;
   }
-  // Blocks of rows; the room, the commit and the check of the output once
-  // a block. Each row ends with the next one's sell text, which the row
-  // after it then does not write, and the last one's is not committed.
-  // One row; false once it was the last.
+  // One row; false once it was the last. (Two a turn would save a count
+  // a row here, but cost the WebAssembly build a fifth of its time.)
   char* row = nullptr;
   const auto next_row = [&]() {
     profitfromcost = profitfromcost + increment;
@@ -68,12 +66,13 @@ void ShowMeTheMoney(double rangecalc, double profitfromcost, double increment, d
     prices.keep_at_most(rangecalc);
     return true;
   };
+  // Blocks of rows; the room, the commit and the check of the output once
+  // a block. Each row ends with the next one's sell text, which the row
+  // after it then does not write, and the last one's is not committed.
   while (!out.failed()) {
     row = put(out.room(sell_text.size() + block_rows * row_max_size), sell_text);
-    // Two rows a turn: half the loop's own count.
-    for (std::size_t left = block_rows / 2; left > 0; --left) {
-      const bool more = next_row();
-      if (!more || !next_row()) {
+    for (std::size_t left = block_rows; left > 0; --left) {
+      if (!next_row()) {
         out.commit(row - sell_text.size());
         return;
       }
