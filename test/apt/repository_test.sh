@@ -101,16 +101,8 @@ copy_site() {
 # The next release: HEAD with one more changelog entry, dated now; its
 # package for this machine, with the others of this release, and the
 # repository made and signed as make release makes it.
-next=$(awk -F. '{print $1 "." $2 "." $3 + 1}' <<<"$version")
 clone=$work/next
-git clone -q "$PWD" "$clone"
-maintainer=$(grep -m1 '^ -- ' debian/changelog | sed 's/>  .*/>/')
-{
-  printf 'sell-ladder (%s) unstable; urgency=medium\n\n  * The release after %s.\n\n%s  %s\n\n' \
-    "$next" "$version" "$maintainer" "$(LC_ALL=C date -u -R)"
-  cat debian/changelog
-} >"$clone/debian/changelog"
-git -C "$clone" -c user.name=test -c user.email=test@sell-ladder.invalid commit -qam "Release $next"
+next=$(tools/next-release "$clone")
 next_epoch=$("$clone/tools/release-facts" epoch)
 (cd "$clone" && DEB_BUILD_OPTIONS=nocheck SOURCE_DATE_EPOCH=$next_epoch tools/build-package) \
   >"$work/next-build.log" 2>&1 || { tail -30 "$work/next-build.log"; fail "the next release did not build"; }

@@ -121,15 +121,8 @@ ok "zypper adds the site's sell-ladder.repo and installs sell-ladder $version, w
 # HEAD with one more changelog entry, dated now; its x86_64 RPM, signed
 # with the release key, beside this release's in a repository made and
 # signed as make release makes it.
-next=$(awk -F. '{print $1 "." $2 "." $3 + 1}' <<<"$version")
 clone=$work/next
-git clone -q "$PWD" "$clone"
-{
-  printf 'sell-ladder (%s) unstable; urgency=medium\n\n  * The release after %s.\n\n -- %s  %s\n\n' \
-    "$next" "$version" "$(tools/release-facts maintainer)" "$(LC_ALL=C date -u -R)"
-  cat debian/changelog
-} >"$clone/debian/changelog"
-git -C "$clone" -c user.name=test -c user.email=test@sell-ladder.invalid commit -qam "Release $next"
+next=$(tools/next-release "$clone")
 next_epoch=$("$clone/tools/release-facts" epoch)
 (cd "$clone" && export SOURCE_DATE_EPOCH=$next_epoch && tools/preset linux-x86_64 && tools/build-rpm x86_64) \
   >"$work/next-build.log" 2>&1 || { tail -30 "$work/next-build.log"; fail "the next release did not build"; }
