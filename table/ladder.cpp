@@ -24,8 +24,8 @@ constexpr std::size_t row_max_size = price_ending.after.size() + gain_ending.aft
                                      take_ending.after.size() + 3 * money_text_max_size + 16;
 // Rows written between two checks of the output: the room they need is a
 // small part of a block, so that blocks go out nearly full.
-constexpr std::size_t block_rows = 16;
-static_assert(sell_text.size() + block_rows * row_max_size <= console::Output::block_size / 8);
+constexpr std::size_t block_rows = 32;
+static_assert(sell_text.size() + block_rows * row_max_size <= console::Output::block_size / 4);
 
 using money_detail::put;
 

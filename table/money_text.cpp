@@ -1,6 +1,5 @@
 #include "table/money_text.hpp"
 
-#include <algorithm>
 #include <array>
 #include <cassert>
 #include <charconv>
@@ -51,21 +50,18 @@ char* write_money_text_exact(char* out, double amount) noexcept {
       out, std::string_view(plain.data(), static_cast<std::size_t>(converted.ptr - plain.data())));
 }
 
-char* write_unheld(char* out, std::uint64_t bits, const char* entries, std::size_t width,
-                   std::size_t entry_size, std::string_view after) noexcept {
+char* write_unheld_whole(char* out, std::uint64_t bits, std::size_t& cent) noexcept {
   std::uint64_t cents = 0;
   const auto amount = console::bit_cast<double>(bits);
   if (!money_detail::fast_cents(bits, cents)) {
-    out = write_money_text_exact(out, amount);
-    return put(out, after);
+    cent = 100;
+    return write_money_text_exact(out, amount);
   }
   const std::uint64_t whole = cents / 100;
   *out = '-';
   out += static_cast<std::ptrdiff_t>(bits >> 63);
-  out = money_detail::put_whole(out, whole);
-  const auto cent = static_cast<std::size_t>(cents - whole * 100);
-  std::memcpy(out, entries + width * fraction_slot(cent), width);
-  return out + entry_size;
+  cent = static_cast<std::size_t>(cents - whole * 100);
+  return money_detail::put_whole(out, whole);
 }
 
 namespace {
@@ -79,46 +75,45 @@ std::uint64_t cents_of(std::uint64_t m, unsigned shift) noexcept {
 }
 
 // The least mantissa m of the binade (2^52 to 2^53 - 1) whose amount
-// m * 2^-shift has at least `cents`; 2^53 if none has.
-std::uint64_t first_reaching(std::uint64_t cents, unsigned shift) noexcept {
+// m * 2^-shift rounds to at least whole.00; 2^53 if none does.
+std::uint64_t first_reaching(std::uint64_t whole, unsigned shift) noexcept {
   const std::uint64_t least = implicit_bit;
   const std::uint64_t most = 2 * implicit_bit - 1;
+  const std::uint64_t cents = 100 * whole;
   if (cents_of(least, shift) >= cents) {
     return least;
   }
   if (cents_of(most, shift) < cents) {
     return most + 1;
   }
-  // Where m * 100 / 2^shift is cents - 1/2, give or take one; then the exact
-  // rule decides. Here cents * 2^shift is below 2^64 (cents is at most the
-  // binade's own, about 100 * 2^53 / 2^shift).
-  std::uint64_t m = ((2 * cents - 1) << (shift - 1)) / 100;
-  m = std::clamp(m, least, most);
-  while (m > least && cents_of(m - 1, shift) >= cents) {
-    --m;
-  }
-  while (cents_of(m, shift) < cents) {
-    ++m;
-  }
+  // So the binade reaches whole - 0.005, at m = (cents - 1/2) * 2^shift / 100,
+  // whose numerator is below 2^64 (cents is at most the binade's own, about
+  // 100 * 2^53 / 2^shift). That m is never a whole number: 2 * cents - 1 is
+  // odd and not divisible by 25. So no mantissa lies on the tie, and the
+  // first above it is the least that rounds to cents.
+  const std::uint64_t m = ((2 * cents - 1) << (shift - 1)) / 100 + 1;
+  console::expects(cents_of(m, shift) >= cents && cents_of(m - 1, shift) < cents);
   return m;
 }
 
 }  // namespace
 
-bool MoneyColumn::refill(std::uint64_t bits) noexcept {
-  // Binades where the amount is m * 2^-shift with shift 1 to 63: from 2^-11
-  // up to 2^52, and there whole parts below 10^15. Above, amounts are large;
-  // below, they are 0.00.
+std::uint64_t MoneyColumn::refill(std::uint64_t offset) noexcept {
+  const std::uint64_t bits = lo_ + offset;
+  const std::uint64_t unheld = offset;
+  // Binades where the amount is m * 2^-shift with shift 3 to 63: from 2^-11
+  // up to 2^50 (about 1.1e15), and there whole parts below 10^15. Above,
+  // whole parts are 10^15 and more; below, amounts are 0.00.
   const auto biased = static_cast<unsigned>((bits >> 52) & 0x7FF);
-  if (biased <= 1011 || biased >= 1075) {
-    return false;
+  if (biased <= 1011 || biased >= 1073) {
+    return unheld;
   }
   const unsigned shift = 1075 - biased;
   const std::uint64_t binade = bits & ~fraction_mask;  // its first bit pattern
   const std::uint64_t cents = cents_of((bits & fraction_mask) | implicit_bit, shift);
   const std::uint64_t whole = cents / 100;
   if (whole >= 1'000'000'000'000'000) {
-    return false;  // its prefix would not fit
+    return unheld;  // its prefix would not fit
   }
   // The whole parts of the interval: [first, end).
   std::uint64_t first = 0;
@@ -133,23 +128,23 @@ bool MoneyColumn::refill(std::uint64_t bits) noexcept {
     first = 10;
     end = 100;
   }
-  const std::uint64_t least = first_reaching(100 * first, shift);
-  const std::uint64_t past = first_reaching(100 * end, shift);
+  const std::uint64_t least = first_reaching(first, shift);
+  const std::uint64_t past = first_reaching(end, shift);
   console::expects(least <= ((bits & fraction_mask) | implicit_bit) &&
                    ((bits & fraction_mask) | implicit_bit) < past);
   lo_ = binade + (least - implicit_bit);
   span_ = past - 1 - least;
-  shift_ = shift;
+  cent_shift_ = shift - 2;
   char* prefix = prefix_.data();
   *prefix = '-';
   prefix += static_cast<std::ptrdiff_t>(bits >> 63);
-  // The cents of `first` in units of 2^-shift: below 2^60, as least's are.
-  // The cut-off half of a cent below them is no double's (100 * first - 1/2
-  // cents is an odd number of half cents not divisible by 25, so no
-  // dyadic amount), so 100 * least + addend is above them.
-  const std::uint64_t base = whole >= 1000 ? (100 * first) << shift : 0;
-  kept_lo_ = 100 * least + money_detail::rounding_addend(shift) - base;
-  console::expects(100 * least + money_detail::rounding_addend(shift) >= base);
+  // The cents of `first` in units of 2^-cent_shift_: below 2^58, as least's
+  // are. The cut-off half of a cent below them is no double's (100 * first
+  // - 1/2 cents is an odd number of half cents not divisible by 25, so no
+  // dyadic amount), so 25 * least + addend is above them.
+  const std::uint64_t base = whole >= 1000 ? (100 * first) << cent_shift_ : 0;
+  kept_lo_ = 25 * least + money_detail::rounding_addend(cent_shift_) - base;
+  console::expects(25 * least + money_detail::rounding_addend(cent_shift_) >= base);
   std::size_t group_size = 4;
   if (whole >= 1000) {
     prefix = money_detail::put_whole(prefix, first / 1000);
@@ -159,7 +154,7 @@ bool MoneyColumn::refill(std::uint64_t bits) noexcept {
   groups_ = money_detail::comma_groups.data() + (4 - group_size);
   tail_size_ = group_size + ending_size_;
   prefix_size_ = static_cast<std::size_t>(prefix - prefix_.data());
-  return true;
+  return bits - lo_;
 }
 
 void MoneyColumn::keep_at_most(double high) noexcept {
@@ -183,7 +178,7 @@ void MoneyColumn::keep_at_most(double high) noexcept {
   // high lies in the interval, so its bits do too: those from high's on.
   const auto high_bits = console::bit_cast<std::uint64_t>(high);
   if (negative) {
-    kept_lo_ += 100 * (high_bits - lo_);
+    kept_lo_ += 25 * (high_bits - lo_);
     span_ = last - high_bits;
     lo_ = high_bits;
   } else {

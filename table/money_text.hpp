@@ -45,22 +45,31 @@ std::string money_text_exact(double amount);
 // Writes money_text_exact(amount) at `out` (room as for write_money_text).
 char* write_money_text_exact(char* out, double amount) noexcept;
 
-// Where the entry of cent c (0 to 99) stands among a FractionEnding's 128:
-// floor(1.28 c), which is what the division by 100 leaves in the bits below
-// its quotient (money_detail::split_cents).
-//   fraction_slot(1) -> 1, fraction_slot(99) -> 126
-constexpr std::size_t fraction_slot(std::size_t cent) noexcept { return cent * 128 / 100; }
-
 // The point and two decimals of every cent value 0 to 99, each followed by
-// the same fixed text and padded to `Width` bytes, so that the end of an
-// amount and the text after it go out in one copy of `Width` bytes.
+// the same fixed text and padded to `Width` bytes (at most 16), so that the
+// end of an amount and the text after it go out in one copy of `Width`
+// bytes. The entry of cent c starts at stride() * floor(c * 2^slot_bits() / 100),
+// which the top bits of the fraction c / 100 give with no division.
 //   FractionEnding<8>("(+$") holds ".00(+$", ".01(+$", ... ".99(+$"
+//   FractionEnding<8>::offset(1) -> 8, FractionEnding<16>::offset(99) -> 2024
 template <std::size_t Width>
 struct FractionEnding {
+  static_assert(Width >= 4 && Width <= 16);
+  // Entries up to 8 bytes wide at 7 bits, 128 slots of their own width;
+  // wider ones at 8 bits, 256 slots of 8 bytes. Cents one apart are at
+  // least one, or two, slots apart, so that no entry overlaps the next.
+  static constexpr unsigned slot_bits() noexcept { return Width <= 8 ? 7 : 8; }
+  static constexpr std::size_t stride() noexcept { return Width <= 8 ? Width : 8; }
+  static constexpr std::size_t offset(std::size_t cent) noexcept {
+    return stride() * ((cent << slot_bits()) / 100);
+  }
+  // The same offset from the fraction c / 100 in 32 bits, above it by less
+  // than 2^-20, as money_detail::split_cents gives it.
+  static constexpr std::size_t offset_of_fraction(std::uint32_t fraction) noexcept {
+    return stride() * (fraction >> (32 - slot_bits()));
+  }
   explicit consteval FractionEnding(std::string_view text);
-  // The entry of cent c is at slot(c) * Width.
-  static constexpr std::size_t slot(std::size_t cent) noexcept { return fraction_slot(cent); }
-  std::array<char, 128 * Width> entries{};
+  std::array<char, (stride() << slot_bits()) + Width - stride()> entries{};
   std::string_view after;  // the fixed text, also written after nan and inf
   std::size_t size = 0;    // bytes kept of each entry: 3 + after.size()
 };
@@ -137,26 +146,30 @@ class MoneyColumn {
   void keep_at_most(double high) noexcept;
 
  private:
-  // Makes the state of the amount of `bits`; false where no state holds it.
-  bool refill(std::uint64_t bits) noexcept;
+  // Makes the state of the amount whose bits are lo_ + offset, outside the
+  // interval, and gives its offset from the new lo_; where no state holds
+  // it, leaves the state and gives `offset` back.
+  std::uint64_t refill(std::uint64_t offset) noexcept;
   // Writes the amount whose bits are lo_ + offset, offset at most span_.
   template <std::size_t Width>
   char* write_at(char* out, std::uint64_t offset,
                  const FractionEnding<Width>& ending) const noexcept;
 
   // The interval: the bit patterns lo_ to lo_ + span_. Every one of them
-  // has the sign and the exponent of lo_, and the same shift_.
+  // has the sign and the exponent of lo_, and the same cent_shift_.
   std::uint64_t lo_ = 0x3FF0000000000000;  // 1.0
   std::uint64_t span_ = (std::uint64_t{1} << 52) - 1;
-  // For lo_, whose 53-bit mantissa is m, the amount is m * 2^-shift_, and
-  // 100 * m its cents in units of 2^-shift_ (below 2^60). Kept is that,
-  // with the rounding rule's addend for shift_, less the cents of the
+  // For lo_, whose 53-bit mantissa is m, the amount is m * 2^-(cent_shift_
+  // + 2): its cents are 100 * m in units of 2^-(cent_shift_ + 2), which is
+  // 25 * m in units of 2^-cent_shift_ (below 2^58); a state's amounts are
+  // below 2^50, so cent_shift_ is at least 1. Kept is that, with the
+  // rounding rule's addend for cent_shift_, less the cents of the
   // interval's first whole part B (0 under 1000) in those units: what
   // money_detail::round_kept turns into the cents above B, which are
   // below 100,000, so that they are 100 * group + cents, group below 1000.
   // It is never below 0: no amount lies on a tie half a cent below B.
-  std::uint64_t kept_lo_ = (std::uint64_t{100} << 52) + (std::uint64_t{1} << 51) - 1;
-  unsigned shift_ = 52;
+  std::uint64_t kept_lo_ = (std::uint64_t{25} << 52) + (std::uint64_t{1} << 49) - 1;
+  unsigned cent_shift_ = 50;
   // The group's text: four bytes from groups_ + 4 * group, in
   // money_detail::comma_groups, of which tail_size_ - ending_size_ go out
   // (",ddd", or the last 3, 2 or 1 digits under 1000).

@@ -46,17 +46,18 @@ constexpr std::uint64_t round_kept(std::uint64_t kept, unsigned shift) noexcept 
   return (kept + ((kept >> shift) & 1U)) >> shift;
 }
 
-// cents < 100,000 as 100 * group + c, and c's slot in a FractionEnding:
-// cents * 0x51EB851F / 2^37 is cents / 100 plus less than 2^-22, so its
-// whole part is the group, and its fraction c / 100 plus that; the 7 bits
-// below the whole part are floor(1.28 c) then, as 1.28 c is at least 0.04
-// from the next whole number.
-//   split_cents(12'345) -> group 123, the slot of 45 (57)
-constexpr void split_cents(std::uint64_t cents, std::uint64_t& group, std::size_t& slot) noexcept {
+// cents < 100,000 as 100 * group + c, with the fraction c / 100 in 32 bits:
+// cents * ceil(2^32 / 100) is cents / 100 * 2^32 plus less than 4,000, so
+// its bits above 32 are the group, and its low 32 bits c / 100 * 2^32 plus
+// that, whose top 8 bits are then floor(2.56 c) and top 7 floor(1.28 c), as
+// 2.56 c and 1.28 c are at least 0.04 below the next whole number.
+//   split_cents(12'345) -> group 123, fraction 0x73333521 (top 7 bits 57)
+constexpr void split_cents(std::uint64_t cents, std::uint64_t& group,
+                           std::uint32_t& fraction) noexcept {
   console::expects(cents < 100'000);
-  const std::uint64_t quotient = cents * 0x51EB851F;
-  group = quotient >> 37;
-  slot = static_cast<std::size_t>((quotient >> 30) & 127U);
+  const std::uint64_t quotient = cents * 42'949'673;
+  group = quotient >> 32;
+  fraction = static_cast<std::uint32_t>(quotient);
 }
 
 // Copies a fixed text and returns the end of the copy.
@@ -139,7 +140,7 @@ consteval FractionEnding<Width>::FractionEnding(std::string_view text)
     throw "the fixed text does not fit the entry";  // a compile-time error
   }
   for (std::size_t i = 0; i < 100; ++i) {
-    const std::size_t at = Width * slot(i);
+    const std::size_t at = offset(i);
     entries[at] = '.';
     entries[at + 1] = static_cast<char>('0' + i / 10);
     entries[at + 2] = static_cast<char>('0' + i % 10);
@@ -149,13 +150,25 @@ consteval FractionEnding<Width>::FractionEnding(std::string_view text)
   }
 }
 
-// The general path, out of line: the text of an amount that no column state
-// holds, then its ending (the entry of its cents, or for nan and inf the
-// fixed text alone). Returns the end as write does.
-// The amount comes as its bits, so that the hot path needs no double kept
-// for it.
-char* write_unheld(char* out, std::uint64_t bits, const char* entries, std::size_t width,
-                   std::size_t entry_size, std::string_view after) noexcept;
+// The general path, out of line, for an amount that no column state holds:
+// writes its sign and whole part and gives its cents (0 to 99); or, where
+// the cents do not fit in 64 bits (nan, inf, and from about 1.8e17 up),
+// writes the exact text in full and gives 100. Returns the end of what it
+// wrote. The amount comes as its bits.
+char* write_unheld_whole(char* out, std::uint64_t bits, std::size_t& cent) noexcept;
+
+// The rest of the general path: the entry of those cents, or after a text
+// in full the fixed text alone. Returns the end as MoneyColumn::write does.
+template <std::size_t Width>
+char* write_unheld(char* out, std::uint64_t bits, const FractionEnding<Width>& ending) noexcept {
+  std::size_t cent = 0;
+  out = write_unheld_whole(out, bits, cent);
+  if (cent >= 100) {
+    return money_detail::put(out, ending.after);
+  }
+  std::memcpy(out, &ending.entries[ending.offset(cent)], Width);
+  return out + ending.size;
+}
 
 inline bool MoneyColumn::holds(double amount) const noexcept {
   return console::bit_cast<std::uint64_t>(amount) - lo_ <= span_;
@@ -166,14 +179,15 @@ inline char* MoneyColumn::write_at(char* out, std::uint64_t offset,
                                    const FractionEnding<Width>& ending) const noexcept {
   console::expects(offset <= span_);
   // The interval shares one binade, so the amount is lo_'s plus the
-  // difference of their bits, in units of 2^-shift_.
-  const std::uint64_t kept = offset * 100 + kept_lo_;
+  // difference of their bits, in units of 2^-(cent_shift_ + 2), and its
+  // cents are 25 times that in units of 2^-cent_shift_.
+  const std::uint64_t kept = offset * 25 + kept_lo_;
   // Its cents, less those of the interval's first whole part: below 100,000.
-  const std::uint64_t cents = money_detail::round_kept(kept, shift_);
+  const std::uint64_t cents = money_detail::round_kept(kept, cent_shift_);
   console::expects(cents < 100'000);
   std::uint64_t group = 0;
-  std::size_t slot = 0;
-  money_detail::split_cents(cents, group, slot);
+  std::uint32_t fraction = 0;
+  money_detail::split_cents(cents, group, fraction);
   // The prefix is 16 bytes, of which prefix_size_ count: a fixed-size copy
   // is cheaper, and `out` has the room.
   std::memcpy(out, prefix_.data(), prefix_.size());
@@ -181,7 +195,7 @@ inline char* MoneyColumn::write_at(char* out, std::uint64_t offset,
   std::memcpy(out, groups_ + 4 * static_cast<std::size_t>(group), 4);
   // Past the group and the ending at once; the ending goes at its end.
   out += tail_size_;
-  std::memcpy(out - ending.size, &ending.entries[Width * slot], Width);
+  std::memcpy(out - ending.size, &ending.entries[ending.offset_of_fraction(fraction)], Width);
   return out;
 }
 
@@ -190,13 +204,14 @@ inline char* MoneyColumn::write(char* out, double amount,
                                 const FractionEnding<Width>& ending) noexcept {
   console::expects(ending.size == ending_size_);
   static_assert(money_detail::column_prefix_max <= 16 && money_text_max_size >= 16 + 4 + 3);
-  const auto bits = console::bit_cast<std::uint64_t>(amount);
-  std::uint64_t offset = bits - lo_;
+  std::uint64_t offset = console::bit_cast<std::uint64_t>(amount) - lo_;
   if (offset > span_) [[unlikely]] {
-    if (!refill(bits)) {
-      return write_unheld(out, bits, ending.entries.data(), Width, ending.size, ending.after);
+    // From the offset, not the bits, so that the hot path keeps no copy of
+    // them for this: lo_ + offset is the amount's bits again.
+    offset = refill(offset);
+    if (offset > span_) {
+      return write_unheld(out, lo_ + offset, ending);
     }
-    offset = bits - lo_;  // in the new interval
   }
   return write_at(out, offset, ending);
 }

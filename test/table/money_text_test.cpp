@@ -275,23 +275,49 @@ TEST(MoneyText, ColumnHoldsOnlyAmountsAtMostTheHighItKeeps) {
   }
 }
 
-// The split of a column's cents into the group and the cents' slot, for
-// every value it takes, against plain division.
+// The split of a column's cents into the group and the fraction, for every
+// value it takes, against plain division: the group, and the entry that the
+// fraction picks in endings of every width.
 TEST(MoneyText, SplitsEveryCentsValueAsDivisionDoes) {
   for (std::uint64_t cents = 0; cents < 100'000; ++cents) {
     std::uint64_t group = 0;
-    std::size_t slot = 0;
-    money_detail::split_cents(cents, group, slot);
+    std::uint32_t fraction = 0;
+    money_detail::split_cents(cents, group, fraction);
+    const auto cent = static_cast<std::size_t>(cents % 100);
     ASSERT_EQ(group, cents / 100) << cents;
-    ASSERT_EQ(slot, fraction_slot(static_cast<std::size_t>(cents % 100))) << cents;
+    ASSERT_EQ(FractionEnding<4>::offset_of_fraction(fraction), FractionEnding<4>::offset(cent));
+    ASSERT_EQ(FractionEnding<8>::offset_of_fraction(fraction), FractionEnding<8>::offset(cent));
+    ASSERT_EQ(FractionEnding<9>::offset_of_fraction(fraction), FractionEnding<9>::offset(cent));
+    ASSERT_EQ(FractionEnding<16>::offset_of_fraction(fraction), FractionEnding<16>::offset(cent))
+        << cents;
   }
   std::uint64_t group = 0;
-  std::size_t slot = 0;
-  money_detail::split_cents(12'345, group, slot);
+  std::uint32_t fraction = 0;
+  money_detail::split_cents(12'345, group, fraction);
   EXPECT_EQ(group, 123U);
-  EXPECT_EQ(slot, 57U);
-  EXPECT_EQ(fraction_slot(1), 1U);
-  EXPECT_EQ(fraction_slot(99), 126U);
+  EXPECT_EQ(fraction, 0x73333521U);
+  EXPECT_EQ(FractionEnding<8>::offset(1), 8U);
+  EXPECT_EQ(FractionEnding<16>::offset(99), 2024U);
+}
+
+// Every entry of endings at the widths where the layout changes (8 and 9
+// bytes) and at its ends (4 and 16) is whole: none overlaps the next one.
+template <std::size_t Width>
+void expect_every_entry_whole() {
+  static constexpr std::string_view text = "ABCDEFGHIJKLM";
+  static constexpr FractionEnding<Width> ending(text.substr(0, Width - 3));
+  for (std::size_t cent = 0; cent < 100; ++cent) {
+    const std::string expected =
+        "." + std::to_string(cent / 10) + std::to_string(cent % 10) + std::string(ending.after);
+    ASSERT_EQ(std::string_view(&ending.entries[ending.offset(cent)], Width), expected)
+        << Width << " " << cent;
+  }
+}
+TEST(MoneyText, EndingEntriesOfEveryLayoutAreWhole) {
+  expect_every_entry_whole<4>();
+  expect_every_entry_whole<8>();
+  expect_every_entry_whole<9>();
+  expect_every_entry_whole<16>();
 }
 
 // The column's own form for a kept binade, with the fixed text after the
@@ -299,8 +325,8 @@ TEST(MoneyText, SplitsEveryCentsValueAsDivisionDoes) {
 TEST(MoneyText, ColumnWritesTheFixedTextAfterEveryAmount) {
   static constexpr FractionEnding<8> ending("(+$");
   EXPECT_EQ(std::string_view(ending.entries.data(), 6), ".00(+$");
-  EXPECT_EQ(std::string_view(&ending.entries[std::size_t{8} * ending.slot(1)], 6), ".01(+$");
-  EXPECT_EQ(std::string_view(&ending.entries[std::size_t{8} * ending.slot(99)], 6), ".99(+$");
+  EXPECT_EQ(std::string_view(&ending.entries[ending.offset(1)], 6), ".01(+$");
+  EXPECT_EQ(std::string_view(&ending.entries[ending.offset(99)], 6), ".99(+$");
   const struct {
     double amount;
     std::string_view text;
