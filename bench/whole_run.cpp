@@ -1,6 +1,8 @@
-// Times whole runs of the program against `cat` of the same output, the peak
-// memory of a short and a long table, and the start-up to the first prompt,
-// also of OTHER_PROGRAM (the packaged one, say) when it is given.
+// Times whole runs of the program against `cat` of the same output (the
+// 10,000,001-row table at cost 0 by whole dollars, and as many rows from a
+// cost by cents), the peak memory of a short and a long table, and the
+// start-up to the first prompt, also of OTHER_PROGRAM (the packaged one,
+// say) when it is given.
 //
 //   sell_ladder_whole_run PROGRAM EMPTY_PROGRAM WORKDIR ROUNDS [OTHER_PROGRAM]
 
@@ -73,17 +75,26 @@ int main(int argc, char** argv) {
   const std::string dir = argv[3];
   const int rounds = std::atoi(argv[4]);
   const std::string long_answers = dir + "/answers-10m";
+  const std::string cents_answers = dir + "/answers-10m-cents";
   const std::string short_answers = dir + "/answers-11";
   const std::string long_output = dir + "/output-10m";
+  const std::string cents_output = dir + "/output-10m-cents";
   write_file(long_answers, "x\n3.7\n0\n10000000\n1\n\n");
+  write_file(cents_answers, "x\n250.5\n12.34\n100012.34\n0.01\n\n");
   write_file(short_answers, "x\n3.7\n0\n10\n1\n\n");
-  run({program}, long_answers, long_output);  // the file that cat copies
+  run({program}, long_answers, long_output);  // the files that cat copies
+  run({program}, cents_answers, cents_output);
 
   double best_program = 1e9;
   double best_cat = 1e9;
+  double best_cents = 1e9;
+  double best_cents_cat = 1e9;
   for (int i = 0; i < rounds; ++i) {
     best_program = std::min(best_program, run({program}, long_answers, "/dev/null").seconds);
     best_cat = std::min(best_cat, run({"cat", long_output}, "/dev/null", "/dev/null").seconds);
+    best_cents = std::min(best_cents, run({program}, cents_answers, "/dev/null").seconds);
+    best_cents_cat =
+        std::min(best_cents_cat, run({"cat", cents_output}, "/dev/null", "/dev/null").seconds);
   }
   const double rows = 10'000'001;
   std::printf("whole run, 10,000,001 rows to /dev/null: %.3f s (best of %d)\n", best_program,
@@ -93,6 +104,11 @@ int main(int argc, char** argv) {
               best_cat);
   std::printf("ratio to cat:                            %.2fx\n", best_program / best_cat);
   std::printf("rows per second:                         %.1f million\n", rows / best_program / 1e6);
+  std::printf(
+      "the same rows from cost 12.34 by 0.01 (250.5 shares, %.0f MB): %.3f s, cat %.3f s, "
+      "ratio %.2fx\n",
+      static_cast<double>(std::ifstream(cents_output, std::ios::ate).tellg()) / 1e6, best_cents,
+      best_cents_cat, best_cents / best_cents_cat);
 
   const long short_rss = run({program}, short_answers, "/dev/null").max_rss_kib;
   const long long_rss = run({program}, long_answers, "/dev/null").max_rss_kib;
@@ -126,5 +142,6 @@ int main(int argc, char** argv) {
                 (median(others) - empty_median) * 1e3);
   }
   std::remove(long_output.c_str());
+  std::remove(cents_output.c_str());
   return 0;
 }

@@ -1,5 +1,5 @@
-// The ladder of any cost, step and shares, and a high some steps above the
-// cost and some bit patterns off: every row ShowMeTheMoney writes, its
+// The ladder of any cost (0 and -0 often), step and shares, and a high some
+// steps above the cost and some bit patterns off: every row ShowMeTheMoney writes, its
 // columns' states and refills and the cut at the high among them, must be
 // the row of the plain loop with every amount by the tests' own exact
 // decimal expansion. The output is full after twenty thousand bytes,
@@ -57,11 +57,15 @@ std::string exact_rows(double high, double cost, double step, double shares, std
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const double cost = take_double(data, size);
+  double cost = take_double(data, size);
   const double step = take_double(data, size);
   const double shares = take_double(data, size);
   const unsigned steps = size > 0 ? data[0] : 3;
   const int nudge = size > 1 ? static_cast<int>(data[1] % 7) - 3 : 0;
+  // A cost of 0 or -0 a quarter of the time: the gain is then the price.
+  if (size > 2 && data[2] < 64) {
+    cost = (data[2] & 1U) != 0 ? -0.0 : 0.0;
+  }
   double high = cost + step * steps;
   for (int i = 0; i < std::abs(nudge); ++i) {
     high = std::nextafter(high, nudge < 0 ? -INFINITY : INFINITY);

@@ -29,10 +29,13 @@ static_assert(sell_text.size() + block_rows * row_max_size <= console::Output::b
 
 using money_detail::put;
 
-}  // namespace
-
-void ShowMeTheMoney(double rangecalc, double profitfromcost, double increment, double shares,
-                    console::Output& out) {
+// The rows of ShowMeTheMoney. With gain_is_price the cost is 0 or -0, and
+// a price the price column holds less either is that price, bit for bit
+// (no column holds zero, nan or inf): the price column writes the gain's
+// text too.
+template <bool gain_is_price>
+void write_rows(double rangecalc, double profitfromcost, double increment, double shares,
+                console::Output& out) {
   const double staticcost = profitfromcost;
   MoneyColumn prices(price_ending.size);
   MoneyColumn gains(gain_ending.size);
@@ -52,8 +55,12 @@ void ShowMeTheMoney(double rangecalc, double profitfromcost, double increment, d
     const double selltake = shares * profit;
     if (prices.holds(profitfromcost)) [[likely]] {
       // Held, so at most the high: the next row comes.
-      row = prices.write_held(row, profitfromcost, price_ending);
-      row = gains.write(row, profit, gain_ending);
+      if constexpr (gain_is_price) {
+        row = prices.write_held_twice(row, profitfromcost, price_ending, gain_ending);
+      } else {
+        row = prices.write_held(row, profitfromcost, price_ending);
+        row = gains.write(row, profit, gain_ending);
+      }
       row = takes.write(row, selltake, take_ending);
       return true;
     }
@@ -78,6 +85,17 @@ void ShowMeTheMoney(double rangecalc, double profitfromcost, double increment, d
       }
     }
     out.commit(row - sell_text.size());
+  }
+}
+
+}  // namespace
+
+void ShowMeTheMoney(double rangecalc, double profitfromcost, double increment, double shares,
+                    console::Output& out) {
+  if (profitfromcost == 0) {
+    write_rows<true>(rangecalc, profitfromcost, increment, shares, out);
+  } else {
+    write_rows<false>(rangecalc, profitfromcost, increment, shares, out);
   }
 }
 

@@ -139,6 +139,13 @@ class MoneyColumn {
   [[nodiscard]] bool holds(double amount) const noexcept;
   template <std::size_t Width>
   char* write_held(char* out, double amount, const FractionEnding<Width>& ending) const noexcept;
+  // write_held with `ending`, then the same amount again with `second`: for
+  // a next column whose amount is this one's, bit for bit.
+  //   write_held_twice(out, 12.5, FractionEnding<8>("(+$"), FractionEnding<16>(")\t\tTake: $"))
+  //   writes "12.50(+$12.50)\t\tTake: $"
+  template <std::size_t Width, std::size_t Second>
+  char* write_held_twice(char* out, double amount, const FractionEnding<Width>& ending,
+                         const FractionEnding<Second>& second) const noexcept;
 
   // Cuts the interval to the amounts that are at most `high`, so that an
   // amount the column holds is known to be at most high; it may hold none.
@@ -154,6 +161,19 @@ class MoneyColumn {
   template <std::size_t Width>
   char* write_at(char* out, std::uint64_t offset,
                  const FractionEnding<Width>& ending) const noexcept;
+  // What changes within the interval in the text of the amount at `offset`
+  // (at most span_): its group's four bytes, and its cents' fraction as
+  // money_detail::split_cents gives it.
+  struct Parts {
+    const char* group;
+    std::uint32_t fraction;
+  };
+  Parts parts_at(std::uint64_t offset) const noexcept;
+  // Writes the prefix, the group and the ending's entry of those parts, and
+  // returns the end; `longer` is what the ending has beyond the column's.
+  template <std::size_t Width>
+  char* put_parts(char* out, Parts parts, const FractionEnding<Width>& ending,
+                  std::size_t longer) const noexcept;
 
   // The interval: the bit patterns lo_ to lo_ + span_. Every one of them
   // has the sign and the exponent of lo_, and the same cent_shift_.

@@ -174,9 +174,7 @@ inline bool MoneyColumn::holds(double amount) const noexcept {
   return console::bit_cast<std::uint64_t>(amount) - lo_ <= span_;
 }
 
-template <std::size_t Width>
-inline char* MoneyColumn::write_at(char* out, std::uint64_t offset,
-                                   const FractionEnding<Width>& ending) const noexcept {
+inline MoneyColumn::Parts MoneyColumn::parts_at(std::uint64_t offset) const noexcept {
   console::expects(offset <= span_);
   // The interval shares one binade, so the amount is lo_'s plus the
   // difference of their bits, in units of 2^-(cent_shift_ + 2), and its
@@ -188,15 +186,29 @@ inline char* MoneyColumn::write_at(char* out, std::uint64_t offset,
   std::uint64_t group = 0;
   std::uint32_t fraction = 0;
   money_detail::split_cents(cents, group, fraction);
+  return {groups_ + 4 * static_cast<std::size_t>(group), fraction};
+}
+
+template <std::size_t Width>
+inline char* MoneyColumn::put_parts(char* out, Parts parts, const FractionEnding<Width>& ending,
+                                    std::size_t longer) const noexcept {
   // The prefix is 16 bytes, of which prefix_size_ count: a fixed-size copy
   // is cheaper, and `out` has the room.
   std::memcpy(out, prefix_.data(), prefix_.size());
   out += prefix_size_;
-  std::memcpy(out, groups_ + 4 * static_cast<std::size_t>(group), 4);
+  std::memcpy(out, parts.group, 4);
   // Past the group and the ending at once; the ending goes at its end.
-  out += tail_size_;
-  std::memcpy(out - ending.size, &ending.entries[ending.offset_of_fraction(fraction)], Width);
+  // (tail_size_ is read after the copies: read before, it would take a
+  // register of its own, as the copies may write any byte.)
+  out += tail_size_ + longer;
+  std::memcpy(out - ending.size, &ending.entries[ending.offset_of_fraction(parts.fraction)], Width);
   return out;
+}
+
+template <std::size_t Width>
+inline char* MoneyColumn::write_at(char* out, std::uint64_t offset,
+                                   const FractionEnding<Width>& ending) const noexcept {
+  return put_parts(out, parts_at(offset), ending, 0);
 }
 
 template <std::size_t Width>
@@ -221,6 +233,16 @@ inline char* MoneyColumn::write_held(char* out, double amount,
                                      const FractionEnding<Width>& ending) const noexcept {
   console::expects(holds(amount));
   return write_at(out, console::bit_cast<std::uint64_t>(amount) - lo_, ending);
+}
+
+template <std::size_t Width, std::size_t Second>
+inline char* MoneyColumn::write_held_twice(char* out, double amount,
+                                           const FractionEnding<Width>& ending,
+                                           const FractionEnding<Second>& second) const noexcept {
+  console::expects(holds(amount) && ending.size == ending_size_);
+  const Parts parts = parts_at(console::bit_cast<std::uint64_t>(amount) - lo_);
+  out = put_parts(out, parts, ending, 0);
+  return put_parts(out, parts, second, second.size - ending.size);
 }
 
 // NOLINTNEXTLINE(bugprone-exception-escape): the ending is made at compile time

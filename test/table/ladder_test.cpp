@@ -114,7 +114,8 @@ std::string exact_rows(double high, double cost, double step, double shares) {
 // Ladders at the edges of the columns' intervals and of the cut at the
 // high: the high on a price and next to it, prices and takes that cross
 // 1,000, a thousands group, zero, 2^52 (where no state holds) and 2^-11,
-// ties on eighths, negative prices and highs, and takes of 1e9 to 1e20.
+// ties on eighths, negative prices and highs, and takes of 1e9 to 1e20;
+// and the same edges at a cost of 0 and -0, where the gain is the price.
 TEST(Ladder, RowsAgreeWithTheExactTextAtEveryEdge) {
   const double two52 = 4'503'599'627'370'496.0;
   const struct {
@@ -145,6 +146,15 @@ TEST(Ladder, RowsAgreeWithTheExactTextAtEveryEdge) {
       {1e15 + 2'000, 1e15, 1.5, 1},
       {12, 10, 1, nan},
       {12, 10, 1, -inf},
+      {12, 0, 1, 100},
+      {std::nextafter(12.0, 0.0), 0, 1, 100},
+      {12, -0.0, 1, 100},
+      {3'000, 0, 99.995, 1},
+      {3'000, -0.0, 99.995, 3.7},
+      {2'000'000, 0, 250'000.125, -3},
+      {two52 * 2, 0, two52 / 3, 1},
+      {0.01, -0.0, 0.0009765625, 1},
+      {1e16, 0, 1e15 / 7, 1e20},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(rows(c.high, c.cost, c.step, c.shares), exact_rows(c.high, c.cost, c.step, c.shares))

@@ -320,6 +320,32 @@ TEST(MoneyText, EndingEntriesOfEveryLayoutAreWhole) {
   expect_every_entry_whole<16>();
 }
 
+// A held amount twice, with the column's ending and then another: the
+// text is the same both times, whatever the digits and the sign.
+TEST(MoneyText, ColumnWritesAHeldAmountTwiceWithEachEnding) {
+  static constexpr FractionEnding<8> ending("(+$");
+  static constexpr FractionEnding<16> second(")\t\tTake: $");
+  const struct {
+    double amount;
+    std::string_view text;
+  } cases[] = {
+      {12.5, "12.50(+$12.50)\t\tTake: $"},
+      {-0.125, "-0.12(+$-0.12)\t\tTake: $"},
+      {999.995, "1,000.00(+$1,000.00)\t\tTake: $"},
+      {123'456'789.375, "123,456,789.38(+$123,456,789.38)\t\tTake: $"},
+      {999'999'999'999'999.875, "999,999,999,999,999.88(+$999,999,999,999,999.88)\t\tTake: $"},
+  };
+  for (const auto& c : cases) {
+    MoneyColumn column(ending.size);
+    std::array<char, 2 * money_text_max_size + 32> text{};
+    column.write(text.data(), c.amount, ending);
+    ASSERT_TRUE(column.holds(c.amount)) << c.amount;
+    const char* const end = column.write_held_twice(text.data(), c.amount, ending, second);
+    EXPECT_EQ(std::string_view(text.data(), static_cast<std::size_t>(end - text.data())), c.text)
+        << c.amount;
+  }
+}
+
 // The column's own form for a kept binade, with the fixed text after the
 // decimals: each amount is written twice, the second time by that form.
 TEST(MoneyText, ColumnWritesTheFixedTextAfterEveryAmount) {
@@ -340,8 +366,10 @@ TEST(MoneyText, ColumnWritesTheFixedTextAfterEveryAmount) {
       {9.995, "9.99(+$"},
       {99.995, "100.00(+$"},
       {-0.001, "-0.00(+$"},
-      {std::ldexp(1.0, -11), "0.00(+$"},  // the lowest binade kept
-      {std::nextafter(std::ldexp(1.0, 52), 0.0), "4,503,599,627,370,495.50(+$"},  // the highest
+      {std::ldexp(1.0, -11), "0.00(+$"},                       // the lowest binade kept
+      {999'999'999'999'999.875, "999,999,999,999,999.88(+$"},  // the highest kept
+      {1e15, "1,000,000,000,000,000.00(+$"},
+      {std::nextafter(std::ldexp(1.0, 52), 0.0), "4,503,599,627,370,495.50(+$"},
       {std::ldexp(1.0, 52), "4,503,599,627,370,496.00(+$"},
       {1e20, "100,000,000,000,000,000,000.00(+$"},
       {nan, "nan(+$"},
