@@ -15,25 +15,16 @@
 set -euo pipefail
 release=$(realpath "$1")
 cd "$(dirname "$0")/../.."
-site=$release/site
-version=$(tools/release-facts version)
-address=$(tools/release-facts site)
-arch=$(dpkg --print-architecture)
-fail() { echo "FAILED: $*" >&2; exit 1; }
-ok() { echo "ok: $*"; }
-[ "$(id -u)" -eq 0 ] || fail "needs root (debootstrap, chroot)"
-[[ ${SIGNING_KEY:-} =~ ^[0-9A-Fa-f]{40}$ ]] || fail "SIGNING_KEY is not the release key's fingerprint"
-[ -f "$site/dists/stable/InRelease" ] || fail "$site is no signed release (make release SIGNING_KEY=...)"
-
 # Outside build/: the chroot's /proc is this machine's while it is mounted.
 work=$(mktemp -d /var/tmp/sell-ladder-apt-test.XXXXXX)
+source test/repository/common.bash
+check_start "debootstrap, chroot" dists/stable/InRelease
+arch=$(dpkg --print-architecture)
 root=$work/root
-server=
 debootstrap=
 cleanup() {
   [ -z "$debootstrap" ] || { kill "$debootstrap" 2>/dev/null; wait "$debootstrap" 2>/dev/null; } || true
-  [ -z "$server" ] || kill "$server" 2>/dev/null || true
-  [ ! -d "$work/foreign-gnupg" ] || gpgconf --homedir "$work/foreign-gnupg" --kill all 2>/dev/null || true
+  stop_server
   ! mountpoint -q "$root/proc" || umount -l "$root/proc"
   rm -rf "$work"
 }
@@ -141,17 +132,8 @@ printf 'APT::Get::Assume-Yes "true";\n' >"$root/etc/apt/apt.conf.d/90assume-yes"
 mount -t proc proc "$root/proc"
 in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive "$@"; }
 
-ln -s "$site" "$work/served"
-python3 -u -m http.server --bind 127.0.0.1 --directory "$work/served" 0 >"$work/server.log" 2>&1 &
-server=$!
-for _ in $(seq 100); do
-  port=$(sed -n 's/^Serving HTTP on 127\.0\.0\.1 port \([0-9]*\) .*/\1/p' "$work/server.log")
-  [ -z "$port" ] || break
-  sleep 0.1
-done
-[ -n "$port" ] || fail "the site's server did not start: $(cat "$work/server.log")"
-local_site=http://127.0.0.1:$port/
-serve() { ln -sfn "$1" "$work/served"; }
+serve "$site"
+start_server
 
 # The example, run by the installed program, at the version expected.
 sed "s/@SELL_LADDER_SITE@/$address/g" test/example/stdout >"$work/example"
@@ -175,13 +157,13 @@ print(html.unescape(re.search(r"<pre id=\"apt-install\">(.*?)</pre>", page, re.S
 [ ${#lines[@]} -eq 4 ] && [ "${lines[3]}" = "sudo apt install sell-ladder" ] ||
   fail "the site's install lines are: $(printf '\n  %s' "${lines[@]}")"
 for line in "${lines[@]}"; do
-  line=${line//"https://$address/"/"$local_site"}
+  line=${line//"https://$address/"/"$local_url"}
   echo "# ${line#sudo }"
   in_root sh -c "cd /tmp && ${line#sudo }" >>"$work/apt.log" 2>&1 ||
     { tail -20 "$work/apt.log"; fail "in a fresh Debian 12: ${line#sudo } failed"; }
   if [[ $line == "sudo apt install ./"* ]]; then
-    sed -i "s|^URIs: https://$address/\$|URIs: $local_site|" "$root/etc/apt/sources.list.d/sell-ladder.sources"
-    grep -qx "URIs: $local_site" "$root/etc/apt/sources.list.d/sell-ladder.sources" ||
+    sed -i "s|^URIs: https://$address/\$|URIs: $local_url|" "$root/etc/apt/sources.list.d/sell-ladder.sources"
+    grep -qx "URIs: $local_url" "$root/etc/apt/sources.list.d/sell-ladder.sources" ||
       fail "the keyring package installed no source of https://$address/"
   fi
 done

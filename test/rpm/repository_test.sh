@@ -18,20 +18,11 @@
 set -euo pipefail
 release=$(realpath "$1")
 cd "$(dirname "$0")/../.."
-site=$release/site
-version=$(tools/release-facts version)
-address=$(tools/release-facts site)
-fail() { echo "FAILED: $*" >&2; exit 1; }
-ok() { echo "ok: $*"; }
-[ "$(id -u)" -eq 0 ] || fail "needs root (dnf and zypper install into a root of their own)"
-[[ ${SIGNING_KEY:-} =~ ^[0-9A-Fa-f]{40}$ ]] || fail "SIGNING_KEY is not the release key's fingerprint"
-[ -f "$site/repodata/repomd.xml.asc" ] || fail "$site is no signed release (make release SIGNING_KEY=...)"
-
 work=$(mktemp -d /var/tmp/sell-ladder-rpm-test.XXXXXX)
-server=
+source test/repository/common.bash
+check_start "dnf and zypper install into a root of their own" repodata/repomd.xml.asc
 cleanup() {
-  [ -z "$server" ] || kill "$server" 2>/dev/null || true
-  [ ! -d "$work/foreign-gnupg" ] || gpgconf --homedir "$work/foreign-gnupg" --kill all 2>/dev/null || true
+  stop_server
   [ -n "${KEEP:-}" ] || rm -rf "$work"
 }
 trap cleanup EXIT
@@ -53,23 +44,15 @@ ok "rpm -K verifies ${rpms[*]} with the site's RPM-GPG-KEY-sell-ladder"
 # --- The site on 127.0.0.1 ---------------------------------------------------
 # What is served is $work/served, a link to one site or another: the
 # release's, then its bad copies, then the next release.
-port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-local_url=http://127.0.0.1:$port/
+start_server
 # A copy of SITE in DEST whose sell-ladder.repo names the local server.
 copy_site() {
   cp -a "$1/." "$2/"
   sed -i "s|https://$address/|$local_url|g" "$2/sell-ladder.repo"
 }
-serve() { ln -sfn "$1" "$work/served"; }
 mkdir "$work/site"
 copy_site "$site" "$work/site"
 serve "$work/site"
-python3 -m http.server --bind 127.0.0.1 --directory "$work/served" "$port" >"$work/server.log" 2>&1 &
-server=$!
-for _ in $(seq 50); do
-  python3 -c "import urllib.request; urllib.request.urlopen('$local_url')" 2>/dev/null && break
-  sleep 0.1
-done
 
 # dnf with no configuration but the site's .repo, fetched as a user would,
 # and Fedora's default of failing on a repository it cannot load (Debian's
