@@ -110,7 +110,8 @@ std::uint64_t MoneyColumn::refill(std::uint64_t offset) noexcept {
   }
   const unsigned shift = 1075 - biased;
   const std::uint64_t binade = bits & ~fraction_mask;  // its first bit pattern
-  const std::uint64_t cents = cents_of((bits & fraction_mask) | implicit_bit, shift);
+  const std::uint64_t mantissa = (bits & fraction_mask) | implicit_bit;
+  const std::uint64_t cents = cents_of(mantissa, shift);
   const std::uint64_t whole = cents / 100;
   if (whole >= 1'000'000'000'000'000) {
     return unheld;  // its prefix would not fit
@@ -130,8 +131,7 @@ std::uint64_t MoneyColumn::refill(std::uint64_t offset) noexcept {
   }
   const std::uint64_t least = first_reaching(first, shift);
   const std::uint64_t past = first_reaching(end, shift);
-  console::expects(least <= ((bits & fraction_mask) | implicit_bit) &&
-                   ((bits & fraction_mask) | implicit_bit) < past);
+  console::expects(least <= mantissa && mantissa < past);
   lo_ = binade + (least - implicit_bit);
   span_ = past - 1 - least;
   cent_shift_ = shift - 2;
