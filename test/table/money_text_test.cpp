@@ -180,7 +180,7 @@ TEST(MoneyText, ColumnAgreesWithExactPathAcrossGroupBoundaries) {
 }
 
 // The amounts at the edges of a column's intervals: each binade's first and
-// last bit patterns (the binades where no state holds, 2^52 up and below
+// last bit patterns (the binades where no state holds, 2^50 up and below
 // 2^-11, among them), the doubles nearest a whole part ending in .995 (the
 // carries into 10, 100, 1000, a new thousands group, a new digit), ties on
 // an eighth, and for each its neighbours. Both signs.
