@@ -61,7 +61,7 @@ NATIVE_ARCH := $(shell dpkg --print-architecture)
 release_file = $(shell tools/release-file $(1))
 WINDOWS_ZIP := $(call release_file,windows-zip)
 
-.PHONY: run test test-asan fuzz lint format coverage package autopkgtest windows test-windows test-cross linux test-linux rpm web test-web release test-apt test-rpm test-windows-packages test-source reproduce reprotest build bench clean
+.PHONY: run test test-asan fuzz lint format coverage package autopkgtest windows test-windows test-cross linux test-linux rpm arch web test-web release test-apt test-rpm test-windows-packages test-source reproduce reprotest build bench clean
 
 FUZZ_SECONDS ?= 60
 export FUZZ_SECONDS
@@ -193,6 +193,13 @@ rpm: linux
 	@tools/ensure-packages $(RPM_PACKAGES)
 	tools/build-rpm
 
+# The Arch Linux recipe of the static programs, PKGBUILD and .SRCINFO
+# (tools/build-arch), in build/arch/.
+ARCH_PACKAGES := makepkg pacman-package-manager fakeroot libarchive-tools
+arch: linux
+	@tools/ensure-packages $(ARCH_PACKAGES)
+	tools/build-arch
+
 # One release in build/sell-ladder-$(VERSION)/: the files of
 # tools/release-files, SHA256SUMS and the download site with its apt
 # repository, checked (tools/make-release), then the site tested in
@@ -204,7 +211,7 @@ SIGNING_KEY ?=
 export SIGNING_KEY
 RELEASE_PACKAGES := mandoc chromium fonts-dejavu-core wine64 unzip gnupg gpgv dpkg-dev debhelper lintian \
   rpm createrepo-c python3
-release: package windows web test-linux rpm
+release: package windows web test-linux rpm arch
 	@tools/ensure-packages $(RELEASE_PACKAGES)
 	tools/make-release
 	SITE_FOLDER=$(RELEASE)/site SITE_ADDRESS=$(SITE) \
@@ -245,7 +252,7 @@ test-source:
 # release folder (tools/rebuild-and-compare).
 reproduce:
 	@tools/ensure-packages $(PACKAGE_PACKAGES) $(WINDOWS_PACKAGES) $(WEB_PACKAGES) $(LINUX_PACKAGES) \
-	  $(RPM_PACKAGES) createrepo-c faketime
+	  $(RPM_PACKAGES) createrepo-c faketime $(ARCH_PACKAGES)
 	tools/rebuild-and-compare
 
 # The Debian build twice under reprotest's default variations, tests on.

@@ -1,7 +1,7 @@
 # The program for Linux systems beyond Debian: one fully static program
 # (glibc linked in; the program reads no locale, user or host names and uses
 # no network, the parts of glibc that a static link cannot serve), with its
-# man page, README and license, as sell-ladder-VERSION-linux-CPU.tar.gz
+# man page, README and licenses, as sell-ladder-VERSION-linux-CPU.tar.gz
 # (target sell_ladder_linux_tarball, built by default), the same bytes from
 # every build of the same commit (cmake/reproducible_archive.cmake).
 target_link_options(sell_ladder_exe PRIVATE -static)
@@ -16,12 +16,13 @@ add_custom_command(
   COMMAND "${CMAKE_COMMAND}" -E make_directory "${stage}"
   COMMAND "${CMAKE_COMMAND}" -E copy "$<TARGET_FILE:sell_ladder_exe>" "${stage}/sell-ladder"
   COMMAND "${CMAKE_COMMAND}" -E copy "${PROJECT_BINARY_DIR}/man/sell-ladder.1"
-          "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_SOURCE_DIR}/LICENSE" "${stage}/"
+          "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_SOURCE_DIR}/LICENSE"
+          "${PROJECT_SOURCE_DIR}/LICENSE-Unicode" "${stage}/"
   COMMAND chmod 755 "${stage}/sell-ladder"
-  COMMAND chmod 644 "${stage}/sell-ladder.1" "${stage}/README.md" "${stage}/LICENSE"
+  COMMAND chmod 644 "${stage}/sell-ladder.1" "${stage}/README.md" "${stage}/LICENSE" "${stage}/LICENSE-Unicode"
   COMMAND "${CMAKE_COMMAND}" -E touch "${staged}"
   DEPENDS sell_ladder_exe "${PROJECT_BINARY_DIR}/man/sell-ladder.1" "${PROJECT_SOURCE_DIR}/README.md"
-          "${PROJECT_SOURCE_DIR}/LICENSE"
+          "${PROJECT_SOURCE_DIR}/LICENSE" "${PROJECT_SOURCE_DIR}/LICENSE-Unicode"
   VERBATIM)
 include(cmake/reproducible_archive.cmake)
 sell_ladder_reproducible_archive(OUTPUT "${SELL_LADDER_LINUX_TARBALL_FILE}" FOLDER "tarball/${name}"

@@ -52,7 +52,13 @@ set(cached_files index.html ${page_scripts} host-protocol.js page.css sell-ladde
 list(TRANSFORM cached_files PREPEND "${site}/" OUTPUT_VARIABLE cached_paths)
 list(TRANSFORM page_scripts PREPEND "${site}/" OUTPUT_VARIABLE page_script_paths)
 list(TRANSFORM page_scripts PREPEND "${PROJECT_SOURCE_DIR}/web/" OUTPUT_VARIABLE page_script_sources)
-set(site_files ${cached_paths} "${site}/sw.js")
+# The licenses of the program, which holds tables derived from Unicode's
+# data: served beside the page for its footer's links, and not cached by
+# the worker (the page works without them).
+set(license_paths "${site}/LICENSE.txt" "${site}/LICENSE-Unicode.txt")
+set(site_files ${cached_paths} "${site}/sw.js" ${license_paths})
+configure_file(LICENSE "${site}/LICENSE.txt" COPYONLY)
+configure_file(LICENSE-Unicode "${site}/LICENSE-Unicode.txt" COPYONLY)
 configure_file(web/index.html.in "${site}/index.html" @ONLY)
 configure_file(web/manifest.webmanifest.in "${site}/manifest.webmanifest" @ONLY)
 # The numbers the program and its hosts exchange (cmake/host_protocol.cmake).

@@ -13,7 +13,7 @@ trap 'rm -rf "$root"' EXIT
 tar -xzf "$tarball" -C "$root"
 folder=$(basename "$tarball" .tar.gz)
 [ -x "$root/$folder/sell-ladder" ] || { echo "linux_tarball_test: no $folder/sell-ladder in $tarball" >&2; exit 1; }
-for file in sell-ladder sell-ladder.1 README.md LICENSE; do
+for file in sell-ladder sell-ladder.1 README.md LICENSE LICENSE-Unicode; do
   [ -f "$root/$folder/$file" ] || { echo "linux_tarball_test: no $file in $tarball" >&2; exit 1; }
 done
 run=(chroot "$root" "/$folder/sell-ladder")

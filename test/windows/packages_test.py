@@ -2,6 +2,9 @@
 """The release's manifests for Windows package managers, held to their
 schemas' rules and to the zip they install.
 
+winget's ReleaseNotesUrl and PublisherSupportUrl name a part of one of the
+site's pages.
+
 winget (manifest schema 1.12.0, whose rules the tables below restate): each
 of the three manifests has every field its schema requires, and the fields
 the project writes have the types and patterns the schema gives; the
@@ -10,7 +13,8 @@ InstallerSha256 is the zip's; the RelativeFilePath is in the zip and stays
 inside it; and the .exe at that path, unpacked from the zip, run under Wine
 with the example's answers prints the example byte for byte.
 Scoop: the manifest's fields are the schema's (it allows no other), the
-project's required ones are there, its hash is the zip's and its bin is in
+project's required ones are there, its url and hash are those of
+architecture.64bit alone (the zip is for x64), its hash is the zip's and its bin is in
 the zip, its autoupdate url with this version filled in is its url, its
 autoupdate hash pattern finds the zip's line of SHA256SUMS, and its
 checkver pattern finds the version on the site's own page.
@@ -78,7 +82,13 @@ WINGET = {
                           PackageName=(True, string(None, 2, 256)), PackageUrl=(False, string(URL, 1, 2048)),
                           License=(True, string(None, 3, 512)), LicenseUrl=(False, string(URL, 1, 2048)),
                           ShortDescription=(True, string(None, 3, 256)),
-                          Description=(False, string(None, 3, 10000)), Moniker=(False, string(None, 1, 40))),
+                          Description=(False, string(None, 3, 10000)), Moniker=(False, string(None, 1, 40)),
+                          # Not required by the schema, but by winget-pkgs' reviewers of a small tool.
+                          PublisherSupportUrl=(True, string(URL, 1, 2048)),
+                          ReleaseNotesUrl=(True, string(URL, 1, 2048)),
+                          Tags=(True, lambda value: None if isinstance(value, list) and 0 < len(value) <= 16 and all(
+                              isinstance(tag, str) and 1 <= len(tag) <= 40 for tag in value)
+                              else "is not a list of 1 to 16 tags of 1 to 40 characters")),
     "installer": dict(COMMON, Installers=(True, lambda value: None if isinstance(value, list) and value
                                           else "is not a list of at least one installer"),
                       InstallerType=(False, one_of("msix", "msi", "appx", "exe", "zip", "inno", "nullsoft",
@@ -179,7 +189,7 @@ SCOOP_FIELDS = {"##", "_comment", "architecture", "autoupdate", "bin", "persist"
                 "depends", "description", "env_add_path", "env_set", "extract_dir", "extract_to", "hash",
                 "homepage", "innosetup", "installer", "license", "msi", "notes", "post_install",
                 "pre_install", "psmodule", "shortcuts", "suggest", "uninstaller", "url", "version"}
-SCOOP_REQUIRED = ["version", "description", "homepage", "license", "url", "hash", "bin", "checkver",
+SCOOP_REQUIRED = ["version", "description", "homepage", "license", "architecture", "bin", "checkver",
                   "autoupdate"]
 SCOOP_HASH = r"^([a-fA-F0-9]{64}|(sha1|sha256|sha512|md5):([a-fA-F0-9]{32}|[a-fA-F0-9]{40}|[a-fA-F0-9]{64}|[a-fA-F0-9]{128}))$"
 
@@ -192,25 +202,48 @@ def scoop_problems(manifest, zip_path, sums, page):
     version = manifest["version"]
     if not re.search(r"^[\w\-.+_]+$", version):
         problems.append("version %r does not match the schema's pattern" % version)
-    if not re.search(SCOOP_HASH, manifest["hash"]) or manifest["hash"].split(":")[-1].lower() != zip_sha256(zip_path):
-        problems.append("hash is not the zip's sha256")
-    if not re.search(URL, manifest["url"]) or "$" in manifest["url"]:
-        problems.append("url is not an address")
+    # The zip is for 64-bit Windows only: its url and hash are that
+    # architecture's, and there is no other, nor one for all.
+    problems += ["%s is at the top, not under architecture.64bit" % field for field in ("url", "hash")
+                 if field in manifest]
+    if set(manifest["architecture"]) != {"64bit"}:
+        return problems + ["architecture has %s, not 64bit alone" % sorted(manifest["architecture"])]
+    x64 = manifest["architecture"]["64bit"]
+    if not re.search(SCOOP_HASH, x64.get("hash", "")) or x64["hash"].split(":")[-1].lower() != zip_sha256(zip_path):
+        problems.append("architecture.64bit's hash is not the zip's sha256")
+    if not re.search(URL, x64.get("url", "")) or "$" in x64["url"]:
+        return problems + ["architecture.64bit's url is not an address"]
     bins = manifest["bin"] if isinstance(manifest["bin"], list) else [manifest["bin"]]
     problems += ["bin %r is not in the zip" % one for one in bins
                  if not inside(one, set(zipfile.ZipFile(zip_path).namelist()))]
     update = manifest["autoupdate"]
     problems += ["autoupdate has %s, no field of Scoop's schema" % field for field in update
                  if field not in {"architecture", "extract_dir", "hash", "note", "url"}]
-    if update.get("url", "").replace("$version", version) != manifest["url"]:
-        problems.append("autoupdate's url with %s filled in is not the url" % version)
+    update_url = update.get("architecture", {}).get("64bit", {}).get("url", "")
+    if update_url.replace("$version", version) != x64["url"]:
+        problems.append("autoupdate's 64bit url with %s filled in is not the url" % version)
     found = re.search(update["hash"]["regex"].replace("$sha256", "([a-fA-F0-9]{64})")
-                      .replace("$basename", re.escape(os.path.basename(manifest["url"]))), sums)
+                      .replace("$basename", re.escape(os.path.basename(x64["url"]))), sums)
     if not found or found.group(1) != zip_sha256(zip_path):
         problems.append("autoupdate's hash pattern does not find the zip's line in SHA256SUMS")
     checkver = re.search(manifest["checkver"]["regex"], page)
     if not checkver or checkver.group(1) != version:
         problems.append("checkver's pattern does not find %s on the site's page" % version)
+    return problems
+
+
+def site_page_problems(folder, site_folder):
+    """Whether the default locale's ReleaseNotesUrl and PublisherSupportUrl
+    name a page of the site and a part of it (an id) that it has."""
+    _, manifest = load_yaml(os.path.join(folder, [n for n in os.listdir(folder) if ".locale." in n][0]))
+    problems = []
+    for field in ("ReleaseNotesUrl", "PublisherSupportUrl"):
+        found = re.search(r"^https://[^/]+/([^#]*)#(.+)$", str(manifest.get(field, "")))
+        path = os.path.join(site_folder, found.group(1) or "index.html") if found else ""
+        if not found or not os.path.isfile(path):
+            problems.append("%s %r names no page of the site" % (field, manifest.get(field)))
+        elif 'id="%s"' % found.group(2) not in open(path, encoding="utf-8").read():
+            problems.append("%s: %s has no id %r" % (field, found.group(1) or "index.html", found.group(2)))
     return problems
 
 
@@ -263,6 +296,8 @@ def main():
         page = file.read()
 
     check("the winget manifests keep their schemas' rules and name the zip", winget_problems(folder, zip_path))
+    check("the winget manifests' release notes and support name parts of the site's pages",
+          site_page_problems(folder, os.path.join(RELEASE, "site")))
     check("the Scoop manifest keeps its schema's rules and names the zip", scoop_problems(scoop, zip_path, sums, page))
     check("the zip unpacked at the manifests' path runs the example under Wine",
           [] if runs_the_example(folder, zip_path) else ["it does not print the example"])
@@ -285,7 +320,8 @@ def main():
         'RelativeFilePath: "sell-ladder.exe"', 'RelativeFilePath: "..\\\\sell-ladder.exe"')), zip_path),
         must_fail=True)
     wrong = copy.deepcopy(scoop)
-    wrong["hash"] = wrong["hash"][:-1] + ("0" if wrong["hash"][-1] != "0" else "1")
+    x64 = wrong["architecture"]["64bit"]
+    x64["hash"] = x64["hash"][:-1] + ("0" if x64["hash"][-1] != "0" else "1")
     check("a Scoop manifest with a wrong hash", scoop_problems(wrong, zip_path, sums, page), must_fail=True)
     missing = {key: value for key, value in scoop.items() if key != "bin"}
     check("a Scoop manifest without its bin", scoop_problems(missing, zip_path, sums, page), must_fail=True)
