@@ -61,7 +61,7 @@ NATIVE_ARCH := $(shell dpkg --print-architecture)
 release_file = $(shell tools/release-file $(1))
 WINDOWS_ZIP := $(call release_file,windows-zip)
 
-.PHONY: run test test-asan fuzz lint format coverage package autopkgtest windows test-windows test-cross linux test-linux rpm arch web test-web release test-apt test-rpm test-windows-packages test-source reproduce reprotest build bench clean
+.PHONY: run test test-asan fuzz lint format coverage package autopkgtest windows test-windows test-cross linux test-linux rpm arch web test-web release test-apt test-rpm test-arch test-windows-packages test-source reproduce reprotest build bench clean
 
 FUZZ_SECONDS ?= 60
 export FUZZ_SECONDS
@@ -175,7 +175,8 @@ test-web: web
 	test/web/out_of_memory.sh build/web/sell-ladder-node
 
 # The static programs for other Linux systems, x86_64 and aarch64, in their
-# tarballs, each run end to end in an empty chroot (as root).
+# tarballs, each run end to end in an empty chroot (as root), and README's
+# lines for the x86_64 one (python3 reads them; man-db for their man line).
 LINUX_PACKAGES := $(BUILD_PACKAGES) $(call architectures,$$1 == "arm64","g++-" $$2) qemu-user-static
 linux:
 	@tools/ensure-packages $(LINUX_PACKAGES)
@@ -183,6 +184,7 @@ linux:
 	tools/preset linux-aarch64
 
 test-linux: linux
+	@tools/ensure-packages man-db python3
 	tools/preset release
 	test/linux_tarball_test.sh $(call release_file,linux-x86_64) build/release/sell-ladder
 	test/linux_tarball_test.sh $(call release_file,linux-aarch64) build/release/sell-ladder
@@ -217,21 +219,33 @@ release: package windows web test-linux rpm arch
 	SITE_FOLDER=$(RELEASE)/site SITE_ADDRESS=$(SITE) \
 	  $(NODE_TEST) $(WEB_TEST_OPTIONS) test/web/site_test.mjs
 
+# The install tests serve the site over HTTPS at its own name, with a
+# throwaway CA (test/repository/common.bash), and run README's own lines.
+JOURNEY_PACKAGES := openssl python3 ca-certificates
 # The signed release's apt repository: its signatures and keys, then in a
-# fresh Debian 12 (debootstrap, as root) the site's install lines, the next
-# release by apt-get upgrade, and a tampered or foreign-signed repository
-# refused. Needs the release made with SIGNING_KEY, and that key.
+# fresh Debian 12 (debootstrap, as root) README's install lines, the next
+# release by README's update line, a tampered or foreign-signed repository
+# refused, and README's removal line. Needs the release made with
+# SIGNING_KEY, and that key.
 test-apt:
-	@tools/ensure-packages $(PACKAGE_PACKAGES) debootstrap gnupg gpgv
+	@tools/ensure-packages $(PACKAGE_PACKAGES) $(JOURNEY_PACKAGES) debootstrap gnupg gpgv
 	test/apt/repository_test.sh $(RELEASE)
 
-# The signed release's RPM repository: the RPMs' signatures, then with the
-# site served on 127.0.0.1 dnf and zypper install from it into empty roots
-# (as root), a next release by dnf upgrade, and three bad copies refused.
-# Needs the release made with SIGNING_KEY, and that key.
+# The signed release's RPM repository: the RPMs' signatures, then README's
+# lines with dnf and zypper into empty roots (as root): install, the next
+# release by their updates, three bad copies refused, and removal. Needs the
+# release made with SIGNING_KEY, and that key.
 test-rpm:
-	@tools/ensure-packages $(BUILD_PACKAGES) $(RPM_PACKAGES) createrepo-c dnf zypper qemu-user-static gnupg python3
+	@tools/ensure-packages $(BUILD_PACKAGES) $(RPM_PACKAGES) $(JOURNEY_PACKAGES) createrepo-c dnf zypper \
+	  qemu-user-static gnupg curl faketime
 	test/rpm/repository_test.sh $(RELEASE)
+
+# The release's Arch PKGBUILD: README's lines as an unprivileged user
+# (makepkg), installed with pacman -U into an empty root (as root), the next
+# release's PKGBUILD over it, a changed tarball refused, and removal.
+test-arch:
+	@tools/ensure-packages $(LINUX_PACKAGES) $(ARCH_PACKAGES) $(JOURNEY_PACKAGES) curl less
+	test/arch/pkgbuild_test.sh $(RELEASE)
 
 # The release's winget and Scoop manifests held to their schemas' rules and
 # to the zip, whose program runs the example under Wine at the manifests'
@@ -244,7 +258,7 @@ test-windows-packages:
 # and dpkg-source -x, and the tarball alone, with no git, passing make test
 # and running make run. Needs the release made with SIGNING_KEY.
 test-source:
-	@tools/ensure-packages $(TEST_PACKAGES) gpgv dpkg-dev xz-utils
+	@tools/ensure-packages $(TEST_PACKAGES) $(JOURNEY_PACKAGES) gpgv dpkg-dev xz-utils curl
 	test/source/source_test.sh $(RELEASE)
 
 # The release's files built once more, in a clone at another path with the

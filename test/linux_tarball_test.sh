@@ -3,7 +3,10 @@
 # into an empty folder, its program runs in a chroot of that folder, so it
 # can reach no library, locale or other file of this system. A program for
 # another CPU runs under qemu-user, whose static binary is the one thing
-# added to the chroot. Needs root (chroot).
+# added to the chroot. For the tarball README's "Other Linux systems"
+# lines name, those lines, read from README, run as they stand in an empty
+# folder: the program they start prints the example for the example's
+# answers, and the man page they open shows its name. Needs root (chroot).
 # Usage: linux_tarball_test.sh TARBALL NATIVE_PROGRAM
 set -euo pipefail
 tarball=$1
@@ -26,3 +29,24 @@ case $folder in
   *) echo "linux_tarball_test: which CPU is $folder for?" >&2; exit 1 ;;
 esac
 test/end_to_end.sh "$native" "$folder in an empty chroot" "${run[@]}"
+
+readme=$(test/repository/readme_lines.py README.md "Other Linux systems")
+mapfile -t lines < <(awk -F'\t' '$1 == 1 {print $2}' <<<"$readme")
+if [[ ${lines[0]:-} == "tar -xzf $(basename "$tarball")" ]]; then
+  [ ${#lines[@]} -eq 3 ] || { echo "linux_tarball_test: README's lines are: ${lines[*]}" >&2; exit 1; }
+  user=$root/user
+  mkdir "$user"
+  cp "$tarball" "$user/"
+  site=$(tools/release-facts site)
+  (cd "$user" && sh -c "${lines[0]}") || { echo "linux_tarball_test: ${lines[0]} failed" >&2; exit 1; }
+  status=0
+  (cd "$user" && sh -c "${lines[1]}") <test/example/answers >"$root/out" 2>"$root/err" || status=$?
+  sed "s/@SELL_LADDER_SITE@/$site/g" test/example/stdout | cmp -s - "$root/out" && [ "$status" = "$(cat test/example/status)" ] ||
+    { echo "linux_tarball_test: README's ${lines[1]} does not print the example" >&2; exit 1; }
+  (cd "$user" && MANPAGER=cat MANWIDTH=80 sh -c "${lines[2]}") >"$root/man" 2>/dev/null && grep -q '^SELL-LADDER(1)' "$root/man" ||
+    { echo "linux_tarball_test: README's ${lines[2]} shows no manual" >&2; exit 1; }
+  echo "ok: README's lines unpack $(basename "$tarball"), run the example and show the manual"
+elif [[ $folder == *-linux-x86_64 ]]; then
+  echo "linux_tarball_test: README's lines do not unpack $(basename "$tarball"): ${lines[*]}" >&2
+  exit 1
+fi

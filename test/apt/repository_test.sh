@@ -2,13 +2,20 @@
 # The signed release's apt repository as users meet it. Its signatures
 # verify with the site's keyring and not with another key's, and its key
 # files hold only public material. Every architecture's Packages entry
-# names the file that SHA256SUMS lists. Then, in a fresh Debian 12
-# (debootstrap minbase) with the site served on 127.0.0.1, the site's own
-# install lines install sell-ladder, which prints the example. A next
-# release (one more changelog entry, built here) arrives with apt-get
-# upgrade. Before it does, the same release with one byte of its Packages
-# changed, and then signed by another key, are both refused by apt-get
-# update, and the installed program stays as it was.
+# names the file that SHA256SUMS lists. Then a user's whole path, in a
+# fresh Debian 12 (debootstrap minbase: no ca-certificates, curl or sudo),
+# as root, with the site served over HTTPS at its own name
+# (test/repository/common.bash; the root trusts the test's CA only once it
+# has installed ca-certificates, as it trusts a public one): README's
+# "Debian 12" lines, read from README and run as they stand (a leading
+# "sudo " left out, as root types them; the sum that README leaves to the
+# site taken from the site's own lines, which must be README's), install
+# sell-ladder, which prints the example. Before the next release, the same
+# release with one byte of its Packages changed, and then signed by
+# another key, are both refused by apt-get update, and the installed
+# program stays as it was. The next release (one more changelog entry,
+# built here) arrives with README's update line, and README's removal
+# line then leaves no file, dpkg record or apt source of either package.
 # Usage (as root): SIGNING_KEY=FPR test/apt/repository_test.sh RELEASE_FOLDER
 # SIGNING_KEY is the release's key, in the caller's GnuPG keyring (it signs
 # the next release); the other key is made here, in a GNUPGHOME of its own.
@@ -126,9 +133,14 @@ done
 # --- A fresh Debian 12 -------------------------------------------------------
 wait "$debootstrap" || { tail -20 "$work/debootstrap.log"; fail "debootstrap failed"; }
 debootstrap=
-# Only the site's repository: Debian's own is not needed, and not reached.
-rm -f "$root/etc/apt/sources.list" "$root"/etc/apt/sources.list.d/*
+# The answer a user gives apt's "Do you want to continue?"; the site's name;
+# the test's CA where a local administrator puts one, which counts only
+# once ca-certificates is installed.
 printf 'APT::Get::Assume-Yes "true";\n' >"$root/etc/apt/apt.conf.d/90assume-yes"
+map_site "$root"
+make_ca
+mkdir -p "$root/usr/local/share/ca-certificates"
+cp "$work/ca/ca.crt" "$root/usr/local/share/ca-certificates/sell-ladder-test-ca.crt"
 mount -t proc proc "$root/proc"
 in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive "$@"; }
 
@@ -146,29 +158,34 @@ installed() {
     cmp -s "$work/err" test/example/stderr || fail "sell-ladder $expected does not print the example"
 }
 
-# The site's own install lines, the site's address pointed at 127.0.0.1 (and
-# sudo left out: this is root), the source file pointed there too once the
-# keyring package has put it in place.
-mapfile -t lines < <(python3 -c '
-import html, re, sys
-page = open(sys.argv[1], encoding="utf-8").read()
-print(html.unescape(re.search(r"<pre id=\"apt-install\">(.*?)</pre>", page, re.S).group(1)))
-' "$site/index.html")
-[ ${#lines[@]} -eq 4 ] && [ "${lines[3]}" = "sudo apt install sell-ladder" ] ||
-  fail "the site's install lines are: $(printf '\n  %s' "${lines[@]}")"
+# README's lines, as root types them: each command's leading "sudo " left out.
+as_root() { sed -E 's/(^|&& )sudo /\1/g' <<<"$1"; }
+run_line() {
+  echo "# $1" >>"$work/apt.log"
+  in_root sh -c "cd /root && $(as_root "$1")" >>"$work/apt.log" 2>&1 ||
+    { tail -20 "$work/apt.log"; fail "in a fresh Debian 12: $1 failed"; }
+}
+mapfile -t site_lines < <(site_block apt-install)
+sum=$(sed -n 's/.* SHA256:\([0-9a-f]\{64\}\)$/\1/p' <<<"${site_lines[2]:-}")
+[ "$sum" = "$(sha256sum "$(tools/release-file keyring)" | cut -d' ' -f1)" ] ||
+  fail "the site's third install line gives no sha256 of the keyring package: ${site_lines[2]:-}"
+readme_block "Debian 12" 1
+[ "$(printf '%s\n' "${lines[@]//SHA256:SUM/SHA256:$sum}")" = "$(printf '%s\n' "${site_lines[@]}")" ] ||
+  fail "the site's install lines are not README's:$(printf '\n  %s' "${site_lines[@]}")"
+for pair in 2:apt-upgrade 3:apt-remove; do
+  readme_block "Debian 12" "${pair%%:*}"
+  [ "$(printf '%s\n' "${lines[@]}")" = "$(site_block "${pair#*:}")" ] || fail "the site's #${pair#*:} lines are not README's"
+done
+readme_block "Debian 12" 1
+ok "the site's install, update and removal lines are README's, with the keyring package's sha256"
+for tool in update-ca-certificates curl sudo; do
+  ! in_root sh -c "command -v $tool" >/dev/null || fail "the fresh Debian 12 has $tool"
+done
 for line in "${lines[@]}"; do
-  line=${line//"https://$address/"/"$local_url"}
-  echo "# ${line#sudo }"
-  in_root sh -c "cd /tmp && ${line#sudo }" >>"$work/apt.log" 2>&1 ||
-    { tail -20 "$work/apt.log"; fail "in a fresh Debian 12: ${line#sudo } failed"; }
-  if [[ $line == "sudo apt install ./"* ]]; then
-    sed -i "s|^URIs: https://$address/\$|URIs: $local_url|" "$root/etc/apt/sources.list.d/sell-ladder.sources"
-    grep -qx "URIs: $local_url" "$root/etc/apt/sources.list.d/sell-ladder.sources" ||
-      fail "the keyring package installed no source of https://$address/"
-  fi
+  run_line "${line//SHA256:SUM/SHA256:$sum}"
 done
 installed "$version"
-ok "in a fresh Debian 12 the site's install lines install sell-ladder $version, which prints the example"
+ok "in a fresh Debian 12, README's lines install sell-ladder $version over HTTPS, and it prints the example"
 
 # apt-get update must not take a bad repository: it says why (an error for a
 # file whose hash is wrong; for a signature it cannot check, a warning that
@@ -188,8 +205,25 @@ refused "$work/foreign-signed" 'NO_PUBKEY .*The repository is not updated|The re
   "a repository signed by another key"
 
 serve "$work/next-site"
-in_root sh -c 'apt-get update && apt-get upgrade' >"$work/upgrade.log" 2>&1 ||
-  { tail -20 "$work/upgrade.log"; fail "apt-get update && apt-get upgrade failed"; }
+readme_block "Debian 12" 2
+[ ${#lines[@]} -eq 1 ] && [[ ${lines[0]} == *" upgrade" ]] || fail "README's update block is: ${lines[*]}"
+run_line "${lines[0]}"
 installed "$next"
-ok "apt-get update && apt-get upgrade bring the next release, $next, which prints the example"
+ok "README's update line, ${lines[0]}, brings the next release, $next, which prints the example"
+
+# Removal: what the two packages installed, then README's line.
+packages="sell-ladder sell-ladder-archive-keyring"
+# shellcheck disable=SC2086 # the two names
+in_root dpkg-query -L $packages | sort -u >"$work/files"
+readme_block "Debian 12" 3
+[ ${#lines[@]} -eq 1 ] && [[ ${lines[0]} == *" purge $packages" ]] || fail "README's removal block is: ${lines[*]}"
+run_line "${lines[0]}"
+left=$(in_root dpkg-query -W -f '${Package} ${db:Status-Abbrev}\n' $packages 2>/dev/null || true)
+[ -z "$left" ] || fail "after ${lines[0]}, dpkg still knows: $left"
+while read -r file; do
+  [ ! -f "$root$file" ] && [ ! -L "$root$file" ] || fail "after ${lines[0]}, $file remains"
+done <"$work/files"
+sources=$(grep -rl "$address" "$root/etc/apt" || true)
+[ -z "$sources" ] || fail "after ${lines[0]}, apt still has a source of $address: $sources"
+ok "README's removal line, ${lines[0]}, leaves no file, dpkg record or apt source of either package"
 echo "all apt repository tests passed"

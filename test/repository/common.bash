@@ -19,25 +19,62 @@ check_start() {
   [ -f "$site/$signed_file" ] || fail "$site is no signed release (make release SIGNING_KEY=...)"
 }
 
-# serve DIR: what the local server serves from now on, through the link
-# $work/served. start_server starts it on a free port, in `server`, and
-# sets local_url to its address; stop_server stops it, and the GnuPG agent
-# of another key made in $work/foreign-gnupg, if any (for cleanup).
+# The site as the world serves it: over HTTPS at its own name, which the
+# test's roots map to 127.0.0.1 in their /etc/hosts, with a certificate for
+# that name from a throwaway CA, $work/ca/ca.crt, which a root trusts as it
+# trusts a public one (trust_site_ca).
+# serve DIR: what the server serves from now on, through the link
+# $work/served. start_server starts it on 127.0.0.1:443, in `server`;
+# stop_server stops it, and the GnuPG agent of another key made in
+# $work/foreign-gnupg, if any (for cleanup).
 serve() { ln -sfn "$1" "$work/served"; }
+make_ca() {
+  local ca=$work/ca
+  mkdir -p "$ca"
+  openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 30 \
+    -subj "/CN=sell-ladder test CA" -addext basicConstraints=critical,CA:TRUE \
+    -addext keyUsage=critical,keyCertSign,cRLSign -keyout "$ca/ca.key" -out "$ca/ca.crt" 2>/dev/null
+  openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -subj "/CN=$address" \
+    -keyout "$ca/site.key" -out "$ca/site.csr" 2>/dev/null
+  printf 'subjectAltName=DNS:%s\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n' "$address" >"$ca/site.ext"
+  openssl x509 -req -in "$ca/site.csr" -CA "$ca/ca.crt" -CAkey "$ca/ca.key" -CAcreateserial -days 30 \
+    -extfile "$ca/site.ext" -out "$ca/site.crt" 2>/dev/null
+}
 start_server() {
-  python3 -u -m http.server --bind 127.0.0.1 --directory "$work/served" 0 >"$work/server.log" 2>&1 &
+  [ -f "$work/ca/site.crt" ] || make_ca
+  python3 -u test/repository/https_server.py "$work/served" "$work/ca/site.crt" "$work/ca/site.key" \
+    >"$work/server.log" 2>&1 &
   server=$!
-  local port=
   for _ in $(seq 100); do
-    port=$(sed -n 's/^Serving HTTP on 127\.0\.0\.1 port \([0-9]*\) .*/\1/p' "$work/server.log")
-    [ -z "$port" ] || break
+    ! grep -qx serving "$work/server.log" || return 0
+    kill -0 "$server" 2>/dev/null || break
     sleep 0.1
   done
-  [ -n "$port" ] || fail "the site's server did not start: $(cat "$work/server.log")"
-  local_url=http://127.0.0.1:$port/
+  fail "the site's server did not start on 127.0.0.1:443: $(cat "$work/server.log")"
 }
 server=
 stop_server() {
   [ -z "$server" ] || kill "$server" 2>/dev/null || true
   [ ! -d "$work/foreign-gnupg" ] || gpgconf --homedir "$work/foreign-gnupg" --kill all 2>/dev/null || true
+}
+# The site's name mapped to 127.0.0.1, as the /etc/hosts of ROOT has it.
+map_site() { printf '127.0.0.1 localhost\n127.0.0.1 %s\n' "$address" >"$1/etc/hosts"; }
+
+# The lines of the block <pre id="ID"> of the site's page, as a reader
+# copies them.
+site_block() {
+  python3 -c '
+import html, re, sys
+page = open(sys.argv[1], encoding="utf-8").read()
+print(html.unescape(re.search(r"<pre id=\"%s\">(.*?)</pre>" % sys.argv[2], page, re.S).group(1)))
+' "$site/index.html" "$1"
+}
+
+# The command lines of README's install section HEADING, a block a line of
+# output (NUMBER TAB LINE: blocks numbered from 1), as a user copies them.
+readme_lines() { test/repository/readme_lines.py README.md "$1"; }
+# Block NUMBER of those, one line each, into the array `lines`.
+readme_block() {
+  mapfile -t lines < <(readme_lines "$1" | awk -F'\t' -v n="$2" '$1 == n {print $2}')
+  [ ${#lines[@]} -gt 0 ] || fail "README's section '$1' has no block $2"
 }

@@ -1,17 +1,31 @@
 #!/bin/bash
 # The signed release's RPM repository as dnf and zypper users meet it. Each
 # RPM of the release verifies (rpmkeys -K) against the site's
-# RPM-GPG-KEY-sell-ladder. With the site served on 127.0.0.1, dnf installs
-# sell-ladder into an empty root (dnf --installroot) from the site's
-# sell-ladder.repo alone (its addresses pointed at 127.0.0.1), for x86_64
-# and, under qemu-user, aarch64, and zypper does the same (zypper --root
-# addrepo URL), and each installed program prints the example. A next
-# release (one more changelog entry, built here) arrives with dnf upgrade.
-# Before it does, three bad copies of it are refused, and the installed
-# program stays as it was: an RPM whose payload has one byte changed, an
-# RPM signed by another key (both in repositories signed by the release
-# key, so that only the packages' signatures can stop them), and a
-# repomd.xml changed after it was signed.
+# RPM-GPG-KEY-sell-ladder. Then a user's whole path, with the site served
+# over HTTPS at its own name (test/repository/common.bash), in empty roots:
+# README's "Fedora, RHEL, openSUSE" lines, read from README and run as they
+# stand, with dnf 4 (dnf --installroot) and zypper (zypper --root), answered
+# as a user answers their questions: each installs sell-ladder, which
+# prints the example. The next release (one more changelog entry, built
+# here) then arrives with README's update lines, which have no --refresh:
+# with zypper once its repo.refresh.delay has passed (autorefresh), and with
+# dnf once the metadata it fetched is older than the .repo's
+# metadata_expire, and not before (the clock moved on with libfaketime). README's removal lines then leave no file, rpm record
+# (the imported key included) or repository of sell-ladder. Each root
+# stands for its system: the host's dnf, zypper, curl and gpg run in a
+# mount namespace where the root's /etc/hosts (the site's name mapped to
+# 127.0.0.1) and its CA bundle, where that system ships it (Fedora's
+# /etc/pki/tls/certs/ca-bundle.crt, openSUSE's /etc/ssl/ca-bundle.pem: the
+# host's public CAs and the test's CA), stand in the host's. dnf's
+# config-manager is Fedora's dnf-plugins-core, unpacked here from Debian's
+# package (which cannot be installed beside zypper). dnf 5's lines need
+# dnf 5, which Debian 12 lacks. Beside that path, with the test's own dnf
+# calls: dnf installs the aarch64 package (run under qemu-user), and three
+# bad copies of the next release are refused, the installed program
+# staying as it was: an RPM whose payload has one byte changed, an RPM
+# signed by another key (both in repositories signed by the release key,
+# so that only the packages' signatures can stop them), and a repomd.xml
+# changed after it was signed.
 # Usage (as root): SIGNING_KEY=FPR test/rpm/repository_test.sh RELEASE_FOLDER
 # SIGNING_KEY is the release's key, in the caller's GnuPG keyring (it signs
 # the next release); the other key is made here, in a GNUPGHOME of its own.
@@ -41,31 +55,42 @@ while IFS=$'\t' read -r id _ file _; do
 done < <(tools/release-file list)
 ok "rpm -K verifies ${rpms[*]} with the site's RPM-GPG-KEY-sell-ladder"
 
-# --- The site on 127.0.0.1 ---------------------------------------------------
+# --- The site over HTTPS, and the roots --------------------------------------
 # What is served is $work/served, a link to one site or another: the
 # release's, then its bad copies, then the next release.
+serve "$site"
 start_server
-# A copy of SITE in DEST whose sell-ladder.repo names the local server.
-copy_site() {
-  cp -a "$1/." "$2/"
-  sed -i "s|https://$address/|$local_url|g" "$2/sell-ladder.repo"
+# An empty root of a system whose CA bundle is at BUNDLE.
+new_root() {
+  local root=$1 bundle=$2
+  mkdir -p "$root/etc" "$(dirname "$root$bundle")"
+  map_site "$root"
+  cat /etc/ssl/certs/ca-certificates.crt "$work/ca/ca.crt" >"$root$bundle"
 }
-mkdir "$work/site"
-copy_site "$site" "$work/site"
-serve "$work/site"
+in_world=$PWD/test/repository/in_world
+answer=$PWD/test/repository/answer.py
+# What a user answers dnf (the transaction, a key to import) and zypper (a
+# key to trust: always; the transaction).
+dnf_answers=('Is this ok \[y/N\]: $=y')
+zypper_answers=('\[r/t/a/\?\] \(r\): $=a' '\(y\): $=y')
+fedora_bundle=/etc/pki/tls/certs/ca-bundle.crt
+opensuse_bundle=/etc/ssl/ca-bundle.pem
+# Fedora's dnf.conf, and its config-manager.
+fedora_root() {
+  new_root "$1" "$fedora_bundle"
+  mkdir -p "$1/etc/dnf" "$1/etc/yum.repos.d"
+  printf '[main]\ngpgcheck=True\ninstallonly_limit=3\nclean_requirements_on_remove=True\nbest=False\nskip_if_unavailable=False\n' \
+    >"$1/etc/dnf/dnf.conf"
+}
+plugins=$work/dnf-plugins-core
+(cd "$work" && apt-get download dnf-plugins-core >/dev/null 2>&1) || fail "apt-get download dnf-plugins-core failed"
+dpkg-deb -x "$work"/dnf-plugins-core_*.deb "$plugins"
+python_lib=$plugins/usr/lib/python3/dist-packages
+# config-manager alone, as Fedora installs it (the package's other plugins,
+# versionlock among them, are packages of their own there).
+mkdir "$work/dnf-plugins"
+cp "$python_lib/dnf-plugins/config_manager.py" "$work/dnf-plugins/"
 
-# dnf with no configuration but the site's .repo, fetched as a user would,
-# and Fedora's default of failing on a repository it cannot load (Debian's
-# dnf would go on without it).
-mkdir "$work/repos"
-python3 -c "import urllib.request, sys; sys.stdout.buffer.write(urllib.request.urlopen('${local_url}sell-ladder.repo').read())" \
-  >"$work/repos/sell-ladder.repo"
-dnf_in() {
-  local root=$1
-  shift
-  dnf -y --installroot="$root" --setopt=reposdir="$work/repos" --setopt=cachedir="$root/var/cache/dnf" \
-    --releasever=1 --setopt=install_weak_deps=False --setopt=skip_if_unavailable=False --refresh "$@"
-}
 # The program in ROOT runs the example byte for byte (RUNNER first).
 runs_example() {
   local root=$1 what=$2
@@ -76,13 +101,103 @@ runs_example() {
     fail "$what does not print the example (status $status): $(head -c 300 "$work/err")"
 }
 installed() { rpm --root "$1" -q --qf '%{VERSION}' sell-ladder 2>/dev/null; }
+# After WHAT, ROOT has sell-ladder VERSION, which prints the example.
+holds() {
+  local root=$1 expected=$2 what=$3
+  [ "$(installed "$root")" = "$expected" ] || fail "after $what, sell-ladder $(installed "$root") is installed, not $expected"
+  runs_example "$root" "the program after $what"
+}
 
-# --- dnf and zypper install ---------------------------------------------------
+# README's line run in ROOT (of BUNDLE), from the user's folder, at a
+# terminal, where the user answers its questions as the rules of the array
+# `answers` say (test/repository/answer.py; dnf imports a package's key
+# only when asked at a terminal, zypper discards what was typed before it
+# asks): the package manager and
+# rpm given the root (and dnf the plugins' folder), a path under /etc
+# given the root before it, and sudo left out, as a root shell has it.
+readme_line() {
+  local root=$1 bundle=$2 line=${3//KEYID/$keyid} command
+  command=${line#sudo }
+  command=$(sed -E "s|^dnf |dnf --installroot=$root --setopt=pluginpath=$work/dnf-plugins |;
+    s|^zypper |zypper --root $root |; s|^rpm |rpm --root $root |; s|^rm /|rm $root/|" <<<"$command")
+  echo "# $line" >>"$work/journey.log"
+  mkdir -p "$work/user"
+  (cd "$work/user" && env PYTHONPATH="$python_lib" ${clock[@]+"${clock[@]}"} "$answer" 300 \
+    ${answers[@]+"${answers[@]}"} -- "$in_world" "$root" "$bundle" sh -c "$command") >>"$work/journey.log" 2>&1 ||
+    { tail -20 "$work/journey.log"; fail "$line failed in $root"; }
+}
+# A command and its options that run the lines on a later clock (none: now).
+clock=()
+readme_blocks() { readme_lines "Fedora, RHEL, openSUSE" | awk -F'\t' -v n="$1" '$1 == n {print $2}'; }
+# Block NUMBER of README's section run in ROOT, line by line.
+run_block() {
+  local number=$1 root=$2 bundle=$3 line
+  readme_blocks "$number" | grep -q . || fail "README's RPM section has no block $number"
+  while IFS= read -r line; do
+    readme_line "$root" "$bundle" "$line"
+  done < <(readme_blocks "$number")
+}
+# README's blocks in order: the key, dnf 5, dnf 4, zypper, dnf's update,
+# zypper's, dnf's removal, zypper's.
+for pair in "1:curl " "2:sudo dnf config-manager addrepo" "3:sudo dnf config-manager --add-repo" \
+  "4:sudo zypper addrepo" "5:sudo dnf upgrade" "6:sudo zypper update" "7:sudo dnf remove" "8:sudo zypper remove sell-ladder"; do
+  readme_blocks "${pair%%:*}" | head -1 | grep -q "^${pair#*:}" ||
+    fail "README's RPM block ${pair%%:*} does not begin with ${pair#*:}: $(readme_blocks "${pair%%:*}" | head -1)"
+done
+fingerprint=${SIGNING_KEY^^}
+keyid=${fingerprint: -8}
+keyid=${keyid,,}
+for pair in 1:rpm-key 2:dnf5-install 3:dnf4-install 4:zypper-install 5:dnf-upgrade 6:zypper-upgrade \
+  7:dnf-remove 8:zypper-remove; do
+  [ "$(readme_blocks "${pair%%:*}" | sed "s/KEYID/$keyid/")" = "$(site_block "${pair#*:}")" ] ||
+    fail "the site's lines #${pair#*:} are not README's block ${pair%%:*}: $(site_block "${pair#*:}")"
+done
+ok "the site's RPM lines are README's, with the key's id"
+
+# --- README's lines: install ---------------------------------------------------
 dnf_root=$work/dnf-root
-dnf_in "$dnf_root" install sell-ladder >"$work/dnf.log" 2>&1 || { tail -20 "$work/dnf.log"; fail "dnf install failed"; }
-[ "$(installed "$dnf_root")" = "$version" ] || fail "dnf installed $(installed "$dnf_root")"
-runs_example "$dnf_root" "the program dnf installed"
-ok "dnf installs sell-ladder $version from the site's sell-ladder.repo (the key imported from its gpgkey), and it prints the example"
+fedora_root "$dnf_root"
+answers=()
+run_block 1 "$dnf_root" "$fedora_bundle"
+gpg --batch --with-colons --show-keys "$work/user/RPM-GPG-KEY-sell-ladder" 2>/dev/null | grep -qx "fpr:::::::::$fingerprint:" ||
+  fail "the fetched RPM-GPG-KEY-sell-ladder does not show the release key's fingerprint"
+# Both of dnf's questions (the transaction, the key) answered yes.
+answers=("${dnf_answers[@]}")
+run_block 3 "$dnf_root" "$fedora_bundle"
+holds "$dnf_root" "$version" "README's dnf install"
+ok "README's dnf 4 lines install sell-ladder $version over HTTPS (the key imported once asked), and it prints the example"
+
+# A real system has packages of its own: one that holds nothing stands for
+# them (libsolv's rpmdb2solv, which zypper runs after each transaction,
+# fails on a database that its reference names packages of and that is
+# then empty, as the root's would be once sell-ladder is removed).
+mkdir -p "$work/base/SPECS"
+printf 'Name: system-base\nVersion: 1\nRelease: 1\nSummary: The packages of a system\nLicense: MIT\nBuildArch: noarch\n%%description\nThe packages a system has.\n%%files\n' \
+  >"$work/base/SPECS/base.spec"
+rpmbuild -bb --define "_topdir $work/base" "$work/base/SPECS/base.spec" >"$work/base.log" 2>&1 ||
+  { tail "$work/base.log"; fail "the stand-in system package did not build"; }
+zypper_root=$work/zypper-root
+new_root "$zypper_root" "$opensuse_bundle"
+rpm --root "$zypper_root" -i "$work"/base/RPMS/noarch/system-base-1-1.noarch.rpm 2>/dev/null
+# zypper's questions: trust the key always, then go on.
+answers=("${zypper_answers[@]}")
+run_block 4 "$zypper_root" "$opensuse_bundle"
+holds "$zypper_root" "$version" "README's zypper install"
+ok "README's zypper lines install sell-ladder $version over HTTPS (the key trusted once asked), and it prints the example"
+
+# --- The test's own dnf: aarch64, and the bad copies ------------------------------
+mkdir -p "$work/repos"
+cp "$dnf_root/etc/yum.repos.d/sell-ladder.repo" "$work/repos/"
+checks_root=$work/dnf-checks-root
+new_root "$checks_root" "$fedora_bundle"
+dnf_in() {
+  local root=$1
+  shift
+  "$in_world" "$checks_root" "$fedora_bundle" dnf -y --installroot="$root" --setopt=reposdir="$work/repos" \
+    --setopt=cachedir="$root/var/cache/dnf" --releasever=1 --setopt=install_weak_deps=False \
+    --setopt=skip_if_unavailable=False --refresh "$@"
+}
+dnf_in "$checks_root" install sell-ladder >"$work/dnf.log" 2>&1 || { tail -20 "$work/dnf.log"; fail "dnf install failed"; }
 
 read -ra qemu < <(tools/cross-runner arm64)
 aarch64_root=$work/dnf-root-aarch64
@@ -91,14 +206,6 @@ dnf_in "$aarch64_root" --forcearch=aarch64 install sell-ladder >"$work/dnf-aarch
 [ "$(rpm --root "$aarch64_root" -q --qf '%{ARCH}' sell-ladder)" = aarch64 ] || fail "dnf installed no aarch64 package"
 runs_example "$aarch64_root" "the aarch64 program dnf installed" "${qemu[0]}"
 ok "dnf installs the aarch64 package, and under qemu-user it prints the example"
-
-zypper_root=$work/zypper-root
-zypper_in() { zypper --root "$zypper_root" --non-interactive --gpg-auto-import-keys "$@"; }
-{ zypper_in addrepo "${local_url}sell-ladder.repo" && zypper_in install sell-ladder; } >"$work/zypper.log" 2>&1 ||
-  { tail -20 "$work/zypper.log"; fail "zypper install failed"; }
-[ "$(installed "$zypper_root")" = "$version" ] || fail "zypper installed $(installed "$zypper_root")"
-runs_example "$zypper_root" "the program zypper installed"
-ok "zypper adds the site's sell-ladder.repo and installs sell-ladder $version, which prints the example"
 
 # --- The next release ----------------------------------------------------------
 # HEAD with one more changelog entry, dated now; its x86_64 RPM, signed
@@ -114,7 +221,7 @@ next_rpm=sell-ladder-$next-1.x86_64.rpm
 next_site() {
   local folder=$1 rpm=$2
   mkdir "$folder"
-  copy_site "$work/site" "$folder"
+  cp -a "$site/." "$folder/"
   cp "$rpm" "$folder/downloads/$next_rpm"
   SOURCE_DATE_EPOCH=$next_epoch tools/rpm-repository "$folder"
 }
@@ -139,7 +246,7 @@ GNUPGHOME=$foreign_home SIGNING_KEY=$foreign_key tools/sign rpm "$work/foreign.r
 next_site "$work/foreign-signed" "$work/foreign.rpm"
 # The next release's repomd.xml changed after it was signed: its revision.
 mkdir "$work/changed-repomd"
-copy_site "$work/next-site" "$work/changed-repomd"
+cp -a "$work/next-site/." "$work/changed-repomd/"
 sed -i "s|<revision>$next_epoch</revision>|<revision>$((next_epoch + 1))</revision>|" \
   "$work/changed-repomd/repodata/repomd.xml"
 cmp -s "$work/changed-repomd/repodata/repomd.xml" "$work/next-site/repodata/repomd.xml" &&
@@ -149,21 +256,68 @@ cmp -s "$work/changed-repomd/repodata/repomd.xml" "$work/next-site/repodata/repo
 refused() {
   local copy=$1 what=$2 reason=$3
   serve "$work/$copy"
-  if dnf_in "$dnf_root" upgrade sell-ladder >"$work/$copy.log" 2>&1; then
+  if dnf_in "$checks_root" upgrade sell-ladder >"$work/$copy.log" 2>&1; then
     fail "dnf upgrade took $what"
   fi
   grep -qiE "$reason" "$work/$copy.log" || { tail -20 "$work/$copy.log"; fail "dnf refused $what, but not for its signature"; }
-  [ "$(installed "$dnf_root")" = "$version" ] || fail "after $what, sell-ladder $(installed "$dnf_root") is installed"
-  runs_example "$dnf_root" "the program after $what"
+  holds "$checks_root" "$version" "$what"
   ok "dnf upgrade refuses $what; $version stays and runs"
 }
 refused tampered "an RPM with one byte of its payload changed" 'GPG check FAILED|digest|signature'
 refused foreign-signed "an RPM signed by another key" 'GPG|key|signature'
 refused changed-repomd "a repomd.xml changed after signing" 'GPG|signature|repomd'
 
+# --- README's lines: the next release, then removal ------------------------------
 serve "$work/next-site"
-dnf_in "$dnf_root" upgrade sell-ladder >"$work/upgrade.log" 2>&1 || { tail -20 "$work/upgrade.log"; fail "dnf upgrade failed"; }
-[ "$(installed "$dnf_root")" = "$next" ] || fail "dnf upgrade left sell-ladder $(installed "$dnf_root")"
-runs_example "$dnf_root" "the upgraded program"
-ok "dnf upgrade brings the next release, $next, which prints the example"
+expire=$(sed -n 's/^metadata_expire=\([0-9]*\)h$/\1/p' "$dnf_root/etc/yum.repos.d/sell-ladder.repo")
+[ -n "$expire" ] && [ "$expire" -le 24 ] || fail "sell-ladder.repo has no metadata_expire of at most a day, in hours"
+answers=("${dnf_answers[@]}")
+run_block 5 "$dnf_root" "$fedora_bundle"
+[ "$(installed "$dnf_root")" = "$version" ] ||
+  fail "dnf upgrade took the next release before its metadata expired, which README does not say"
+# The same line once the metadata is older than metadata_expire: the clock
+# moved on, the files' times as they are (libfaketime's stat would move
+# them too). Later steps in this root keep that clock: time does not go back.
+dnf_later=(NO_FAKE_STAT=1 faketime -f "+$((expire * 3600 + 60))s")
+clock=("${dnf_later[@]}")
+answers=("${dnf_answers[@]}")
+run_block 5 "$dnf_root" "$fedora_bundle"
+clock=()
+line=$(readme_blocks 5)
+holds "$dnf_root" "$next" "dnf upgrade ${expire} hours on"
+ok "README's $line brings the next release, $next, once the metadata is ${expire} hours old (not before), and it prints the example"
+
+# zypper's, once its repo.refresh.delay has passed since it last looked,
+# at the install: libzypp's default, in minutes, which openSUSE's zypp.conf
+# keeps (Debian's zypper has no zypp.conf).
+delay=10
+answers=("${zypper_answers[@]}")
+zypper_later=(NO_FAKE_STAT=1 faketime -f "+$((delay * 60 + 60))s")
+clock=("${zypper_later[@]}")
+run_block 6 "$zypper_root" "$opensuse_bundle"
+clock=()
+holds "$zypper_root" "$next" "zypper update"
+ok "README's zypper update brings the next release, $next, once $delay minutes have passed, and it prints the example"
+
+# Nothing of sell-ladder left in ROOT after README's removal block NUMBER.
+removed() {
+  local number=$1 root=$2 bundle=$3 files
+  files=$(rpm --root "$root" -ql sell-ladder)
+  run_block "$number" "$root" "$bundle"
+  ! rpm --root "$root" -q sell-ladder >/dev/null 2>&1 || fail "after README's removal lines, rpm still has sell-ladder"
+  ! rpm --root "$root" -q "gpg-pubkey-$keyid" >/dev/null 2>&1 || fail "after README's removal lines, rpm still has the key"
+  while read -r file; do
+    [ ! -f "$root$file" ] || fail "after README's removal lines, $file remains"
+  done <<<"$files"
+  ! grep -rqs "$address" "$root/etc/yum.repos.d" "$root/etc/zypp/repos.d" ||
+    fail "after README's removal lines, a repository of $address remains"
+}
+answers=("${dnf_answers[@]}")
+clock=("${dnf_later[@]}")
+removed 7 "$dnf_root" "$fedora_bundle"
+answers=("${zypper_answers[@]}")
+clock=("${zypper_later[@]}")
+removed 8 "$zypper_root" "$opensuse_bundle"
+clock=()
+ok "README's removal lines leave no file, rpm record or repository of sell-ladder, with dnf and with zypper"
 echo "rpm repository test: passed"

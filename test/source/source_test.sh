@@ -4,7 +4,12 @@
 # .dsc verify with gpgv against the site's keyring, and a copy of either
 # with one byte changed does not; dpkg-source -x, with the site's keyring
 # as the keyring it trusts, checks the .dsc's signature and unpacks it, and
-# refuses a .dsc changed after signing. Then the tarball, unpacked on its
+# refuses a .dsc changed after signing. README's "The source" lines, read
+# from README and run as they stand in a folder of the downloads (as root:
+# the site is served over HTTPS at its own name, test/repository/common.bash,
+# and they run as on a system that trusts the test's CA,
+# test/repository/in_world), fetch the keyring and verify both files; the
+# same lines with the .dsc changed fail. Then the tarball, unpacked on its
 # own in an empty folder where no git can run, builds and tests: make test
 # passes there, and make run runs the example, the version coming from its
 # changelog.
@@ -21,7 +26,9 @@ dsc=$(basename "$(tools/release-file source)")
 [ -f "$release/$tarball.asc" ] || fail "$release is no signed release (make release SIGNING_KEY=...)"
 
 work=$(mktemp -d /var/tmp/sell-ladder-source-test.XXXXXX)
-trap 'rm -rf "$work"' EXIT
+source test/repository/common.bash
+[ "$(id -u)" -eq 0 ] || fail "needs root (README's lines run in a mount namespace of their own)"
+trap 'stop_server; rm -rf "$work"' EXIT
 
 # One byte of FILE changed, in a copy at DEST: the byte at the middle.
 changed() {
@@ -63,6 +70,33 @@ if (cd "$work/changed" && HOME=$work/home dpkg-source --require-valid-signature 
   fail "dpkg-source -x takes a $dsc changed after signing"
 fi
 ok "dpkg-source -x checks $dsc with the site's keyring, and refuses it changed or with no keyring"
+
+# README's lines in FOLDER, on a system whose CA bundle trusts the test's CA.
+serve "$release/site"
+start_server
+world=$work/world
+mkdir -p "$world/etc/ssl/certs" "$work/user"
+map_site "$world"
+cat /etc/ssl/certs/ca-certificates.crt "$work/ca/ca.crt" >"$world/etc/ssl/certs/ca-certificates.crt"
+in_world=$PWD/test/repository/in_world
+readme_block "The source" 1
+[ ${#lines[@]} -eq 4 ] && [[ ${lines[2]} == gpgv* ]] && [[ ${lines[3]} == gpgv* ]] ||
+  fail "README's source lines are:$(printf '\n  %s' "${lines[@]}")"
+site_lines=$(site_block source-check)
+[ "$site_lines" = "$(printf '%s\n' "${lines[@]}")" ] || fail "the site's source lines are not README's: $site_lines"
+readme_lines_in() {
+  local folder=$1 line
+  for line in "${lines[@]}"; do
+    (cd "$folder" && HOME=$work/user "$in_world" "$world" /etc/ssl/certs/ca-certificates.crt sh -c "$line") >>"$work/readme.log" 2>&1 || { echo "$line"; return 1; }
+  done
+}
+mkdir "$work/readme" "$work/readme-changed"
+cp "$release/$tarball" "$release/$tarball.asc" "$release/$dsc" "$work/readme/"
+cp "$release/$tarball" "$release/$tarball.asc" "$work/changed/$dsc" "$work/readme-changed/"
+failed=$(readme_lines_in "$work/readme") || { tail -20 "$work/readme.log"; fail "README's line failed: $failed"; }
+failed=$(readme_lines_in "$work/readme-changed") && fail "README's source lines take a changed $dsc"
+[ "$failed" = "${lines[3]}" ] || fail "with a changed $dsc, README's line that failed is: $failed"
+ok "README's source lines fetch the keyring over HTTPS and verify $tarball and $dsc, and refuse a changed $dsc"
 
 # The tarball alone, with a git that fails if anything calls it.
 mkdir "$work/alone" "$work/no-git"

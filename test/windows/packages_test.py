@@ -3,7 +3,7 @@
 schemas' rules and to the zip they install.
 
 winget's ReleaseNotesUrl and PublisherSupportUrl name a part of one of the
-site's pages.
+site's pages, and the site's install lines are README's.
 
 winget (manifest schema 1.12.0, whose rules the tables below restate): each
 of the three manifests has every field its schema requires, and the fields
@@ -26,6 +26,7 @@ Usage: test/windows/packages_test.py RELEASE_FOLDER
 
 import copy
 import hashlib
+import html
 import json
 import os
 import posixpath
@@ -296,6 +297,13 @@ def main():
         page = file.read()
 
     check("the winget manifests keep their schemas' rules and name the zip", winget_problems(folder, zip_path))
+    readme = subprocess.run([os.path.join(ROOT, "test/repository/readme_lines.py"), os.path.join(ROOT, "README.md"),
+                             "Windows"], check=True, capture_output=True, text=True).stdout
+    install = "\n".join(line.split("\t", 1)[1] for line in readme.splitlines() if line.startswith("1\t"))
+    shown = re.search(r'<pre id="windows-install">(.*?)</pre>', page, re.S)
+    check("the site's winget and Scoop lines are README's",
+          [] if shown and html.unescape(shown.group(1)) == install else
+          ["the site has %r, README %r" % (shown and shown.group(1), install)])
     check("the winget manifests' release notes and support name parts of the site's pages",
           site_page_problems(folder, os.path.join(RELEASE, "site")))
     check("the Scoop manifest keeps its schema's rules and names the zip", scoop_problems(scoop, zip_path, sums, page))
@@ -323,6 +331,10 @@ def main():
     x64 = wrong["architecture"]["64bit"]
     x64["hash"] = x64["hash"][:-1] + ("0" if x64["hash"][-1] != "0" else "1")
     check("a Scoop manifest with a wrong hash", scoop_problems(wrong, zip_path, sums, page), must_fail=True)
+    top = {key: value for key, value in scoop.items() if key != "architecture"}
+    top.update(scoop["architecture"]["64bit"])
+    check("a Scoop manifest with the x64 url and hash at the top", scoop_problems(top, zip_path, sums, page),
+          must_fail=True)
     missing = {key: value for key, value in scoop.items() if key != "bin"}
     check("a Scoop manifest without its bin", scoop_problems(missing, zip_path, sums, page), must_fail=True)
     if failures:
