@@ -110,15 +110,17 @@ ok "the site's .SRCINFO is makepkg's for the site's PKGBUILD"
 clone=$work/next
 next=$(tools/next-release "$clone")
 next_epoch=$("$clone/tools/release-facts" epoch)
-(cd "$clone" && export SOURCE_DATE_EPOCH=$next_epoch && tools/preset linux-x86_64 && tools/preset linux-aarch64 &&
+# The static tarballs (the rows linux-CPU) the PKGBUILD names, and it.
+mapfile -t tarballs < <(cd "$clone" && tools/release-file list | awk -F'\t' '$1 ~ /^linux-/ {print $1 "\t" $3}')
+(cd "$clone" && export SOURCE_DATE_EPOCH=$next_epoch && for row in "${tarballs[@]}"; do tools/preset "${row%%$'\t'*}"; done &&
   tools/build-arch) >"$work/next-build.log" 2>&1 || { tail -30 "$work/next-build.log"; fail "the next release did not build"; }
 next_site=$work/next-site
 mkdir "$next_site"
 cp -al "$site/." "$next_site/"
 rm "$next_site/downloads/PKGBUILD" "$next_site/downloads/.SRCINFO"
 cp "$clone/build/arch/PKGBUILD" "$clone/build/arch/.SRCINFO" "$next_site/downloads/"
-for cpu in x86_64 aarch64; do
-  cp "$clone/build/linux-$cpu/sell-ladder-$next-linux-$cpu.tar.gz" "$next_site/downloads/"
+for row in "${tarballs[@]}"; do
+  cp "$clone/${row#*$'\t'}" "$next_site/downloads/"
 done
 serve "$next_site"
 install_from_readme first
