@@ -255,8 +255,10 @@ test-windows-packages:
 	test/windows/packages_test.py $(RELEASE)
 
 # The signed release's source tarball and .dsc: their signatures with gpgv
-# and dpkg-source -x, and the tarball alone, with no git, passing make test
-# and running make run. Needs the release made with SIGNING_KEY.
+# and dpkg-source -x, README's lines that check them and every download
+# (as root: the site over HTTPS), and the tarball alone, with no git,
+# passing make test and running make run. Needs the release made with
+# SIGNING_KEY.
 test-source:
 	@tools/ensure-packages $(TEST_PACKAGES) $(JOURNEY_PACKAGES) gpgv dpkg-dev xz-utils curl
 	test/source/source_test.sh $(RELEASE)

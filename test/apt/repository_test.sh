@@ -226,4 +226,13 @@ done <"$work/files"
 sources=$(grep -rl "$address" "$root/etc/apt" || true)
 [ -z "$sources" ] || fail "after ${lines[0]}, apt still has a source of $address: $sources"
 ok "README's removal line, ${lines[0]}, leaves no file, dpkg record or apt source of either package"
+
+# One release alone, from its .deb in the user's folder.
+readme_block "Debian 12" 4
+[ ${#lines[@]} -eq 1 ] && [[ ${lines[0]} == "sudo apt install ./sell-ladder_${version}_amd64.deb" ]] ||
+  fail "README's block for one release alone is: ${lines[*]}"
+cp "$site/downloads/sell-ladder_${version}_$arch.deb" "$root/root/"
+run_line "${lines[0]/_amd64.deb/_$arch.deb}"
+installed "$version"
+ok "README's ${lines[0]} installs that release alone, which prints the example"
 echo "all apt repository tests passed"

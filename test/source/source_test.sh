@@ -9,7 +9,8 @@
 # the site is served over HTTPS at its own name, test/repository/common.bash,
 # and they run as on a system that trusts the test's CA,
 # test/repository/in_world), fetch the keyring and verify both files; the
-# same lines with the .dsc changed fail. Then the tarball, unpacked on its
+# same lines with the .dsc changed fail. README's lines that check a download
+# check SHA256SUMS's signature and the files. Then the tarball, unpacked on its
 # own in an empty folder where no git can run, builds and tests: make test
 # passes there, and make run runs the example, the version coming from its
 # changelog.
@@ -97,6 +98,19 @@ failed=$(readme_lines_in "$work/readme") || { tail -20 "$work/readme.log"; fail 
 failed=$(readme_lines_in "$work/readme-changed") && fail "README's source lines take a changed $dsc"
 [ "$failed" = "${lines[3]}" ] || fail "with a changed $dsc, README's line that failed is: $failed"
 ok "README's source lines fetch the keyring over HTTPS and verify $tarball and $dsc, and refuse a changed $dsc"
+
+# README's lines that check a download, in a folder of the downloads with
+# the site's release key, by a user whose GnuPG home is new.
+readme_block "Checking a download" 1
+mkdir "$work/checking" "$work/checker"
+cp "$release/site/downloads/"* "$release/site/sell-ladder-release-key.asc" "$work/checking/"
+for line in "${lines[@]}"; do
+  (cd "$work/checking" && HOME=$work/checker sh -c "$line") >>"$work/checking.log" 2>&1 ||
+    { tail -20 "$work/checking.log"; fail "README's line failed: $line"; }
+done
+grep -qF "Good signature from" "$work/checking.log" && ! grep -q 'FAILED' "$work/checking.log" ||
+  { tail -20 "$work/checking.log"; fail "README's lines did not check the signature and the files"; }
+ok "README's lines check SHA256SUMS's signature with the site's key, and every download"
 
 # The tarball alone, with a git that fails if anything calls it.
 mkdir "$work/alone" "$work/no-git"
