@@ -173,10 +173,8 @@ readme_block "Debian 12" 1
 [ "$(printf '%s\n' "${lines[@]//SHA256:SUM/SHA256:$sum}")" = "$(printf '%s\n' "${site_lines[@]}")" ] ||
   fail "the site's install lines are not README's:$(printf '\n  %s' "${site_lines[@]}")"
 for pair in 2:apt-upgrade 3:apt-remove; do
-  readme_block "Debian 12" "${pair%%:*}"
-  [ "$(printf '%s\n' "${lines[@]}")" = "$(site_block "${pair#*:}")" ] || fail "the site's #${pair#*:} lines are not README's"
+  [ "$(readme_text "Debian 12" "${pair%%:*}")" = "$(site_block "${pair#*:}")" ] || fail "the site's #${pair#*:} lines are not README's"
 done
-readme_block "Debian 12" 1
 ok "the site's install, update and removal lines are README's, with the keyring package's sha256"
 for tool in update-ca-certificates curl sudo; do
   ! in_root sh -c "command -v $tool" >/dev/null || fail "the fresh Debian 12 has $tool"

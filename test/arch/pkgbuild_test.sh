@@ -32,15 +32,13 @@ cleanup() {
 }
 trap cleanup EXIT
 sed "s/@SELL_LADDER_SITE@/$address/g" test/example/stdout >"$work/example"
-in_world=$PWD/test/repository/in_world
 bundle=/etc/ssl/certs/ca-certificates.crt
 
 serve "$site"
 start_server
 root=$work/root
-mkdir -p "$root/etc" "$root/etc/ssl/certs" "$root/var/lib/pacman"
-map_site "$root"
-cat /etc/ssl/certs/ca-certificates.crt "$work/ca/ca.crt" >"$root$bundle"
+new_world "$root" "$bundle"
+mkdir -p "$root/var/lib/pacman"
 # Arch's own pacman.conf: a local package need not be signed.
 printf '[options]\nHoldPkg = pacman glibc\nArchitecture = auto\nSigLevel = Required DatabaseOptional\nLocalFileSigLevel = Optional\n' \
   >"$root/etc/pacman.conf"
@@ -60,10 +58,9 @@ as_user() {
     env -i HOME="$home" PATH=/usr/bin:/bin LC_ALL=C.UTF-8 "$@"
 }
 
-readme_block "Arch Linux" 2
-[ "$(printf '%s\n' "${lines[@]}")" = "$(site_block arch-remove)" ] || fail "the site's Arch removal line is not README's"
+[ "$(readme_text "Arch Linux" 2)" = "$(site_block arch-remove)" ] || fail "the site's Arch removal line is not README's"
+[ "$(readme_text "Arch Linux" 1)" = "$(site_block arch-install)" ] || fail "the site's Arch lines are not README's"
 readme_block "Arch Linux" 1
-[ "$(printf '%s\n' "${lines[@]}")" = "$(site_block arch-install)" ] || fail "the site's Arch lines are not README's"
 install_lines=("${lines[@]}")
 [ ${#install_lines[@]} -eq 3 ] && [ "${install_lines[2]}" = "makepkg -si" ] ||
   fail "README's Arch lines are:$(printf '\n  %s' "${install_lines[@]}")"

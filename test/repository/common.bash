@@ -59,6 +59,16 @@ stop_server() {
 }
 # The site's name mapped to 127.0.0.1, as the /etc/hosts of ROOT has it.
 map_site() { printf '127.0.0.1 localhost\n127.0.0.1 %s\n' "$address" >"$1/etc/hosts"; }
+# ROOT as a system whose CA bundle is at BUNDLE (a path inside it): its
+# /etc/hosts maps the site, its bundle holds this machine's public CAs and
+# the test's. in_world runs a command as on that system.
+new_world() {
+  local root=$1 bundle=$2
+  mkdir -p "$root/etc" "$(dirname "$root$bundle")"
+  map_site "$root"
+  cat /etc/ssl/certs/ca-certificates.crt "$work/ca/ca.crt" >"$root$bundle"
+}
+in_world=$PWD/test/repository/in_world
 
 # The lines of the block <pre id="ID"> of the site's page, as a reader
 # copies them.
@@ -73,8 +83,10 @@ print(html.unescape(re.search(r"<pre id=\"%s\">(.*?)</pre>" % sys.argv[2], page,
 # The command lines of README's install section HEADING, a block a line of
 # output (NUMBER TAB LINE: blocks numbered from 1), as a user copies them.
 readme_lines() { test/repository/readme_lines.py README.md "$1"; }
-# Block NUMBER of those, one line each, into the array `lines`.
+# Block NUMBER of those, a line each.
+readme_text() { readme_lines "$1" | awk -F'\t' -v n="$2" '$1 == n {print $2}'; }
+# The same, into the array `lines`.
 readme_block() {
-  mapfile -t lines < <(readme_lines "$1" | awk -F'\t' -v n="$2" '$1 == n {print $2}')
+  mapfile -t lines < <(readme_text "$1" "$2")
   [ ${#lines[@]} -gt 0 ] || fail "README's section '$1' has no block $2"
 }

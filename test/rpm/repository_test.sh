@@ -60,14 +60,6 @@ ok "rpm -K verifies ${rpms[*]} with the site's RPM-GPG-KEY-sell-ladder"
 # release's, then its bad copies, then the next release.
 serve "$site"
 start_server
-# An empty root of a system whose CA bundle is at BUNDLE.
-new_root() {
-  local root=$1 bundle=$2
-  mkdir -p "$root/etc" "$(dirname "$root$bundle")"
-  map_site "$root"
-  cat /etc/ssl/certs/ca-certificates.crt "$work/ca/ca.crt" >"$root$bundle"
-}
-in_world=$PWD/test/repository/in_world
 answer=$PWD/test/repository/answer.py
 # What a user answers dnf (the transaction, a key to import) and zypper (a
 # key to trust: always; the transaction).
@@ -77,7 +69,7 @@ fedora_bundle=/etc/pki/tls/certs/ca-bundle.crt
 opensuse_bundle=/etc/ssl/ca-bundle.pem
 # Fedora's dnf.conf, and its config-manager.
 fedora_root() {
-  new_root "$1" "$fedora_bundle"
+  new_world "$1" "$fedora_bundle"
   mkdir -p "$1/etc/dnf" "$1/etc/yum.repos.d"
   printf '[main]\ngpgcheck=True\ninstallonly_limit=3\nclean_requirements_on_remove=True\nbest=False\nskip_if_unavailable=False\n' \
     >"$1/etc/dnf/dnf.conf"
@@ -128,7 +120,7 @@ readme_line() {
 }
 # A command and its options that run the lines on a later clock (none: now).
 clock=()
-readme_blocks() { readme_lines "Fedora, RHEL, openSUSE" | awk -F'\t' -v n="$1" '$1 == n {print $2}'; }
+readme_blocks() { readme_text "Fedora, RHEL, openSUSE" "$1"; }
 # Block NUMBER of README's section run in ROOT, line by line.
 run_block() {
   local number=$1 root=$2 bundle=$3 line
@@ -177,7 +169,7 @@ printf 'Name: system-base\nVersion: 1\nRelease: 1\nSummary: The packages of a sy
 rpmbuild -bb --define "_topdir $work/base" "$work/base/SPECS/base.spec" >"$work/base.log" 2>&1 ||
   { tail "$work/base.log"; fail "the stand-in system package did not build"; }
 zypper_root=$work/zypper-root
-new_root "$zypper_root" "$opensuse_bundle"
+new_world "$zypper_root" "$opensuse_bundle"
 rpm --root "$zypper_root" -i "$work"/base/RPMS/noarch/system-base-1-1.noarch.rpm 2>/dev/null
 # zypper's questions: trust the key always, then go on.
 answers=("${zypper_answers[@]}")
@@ -189,7 +181,7 @@ ok "README's zypper lines install sell-ladder $version over HTTPS (the key trust
 mkdir -p "$work/repos"
 cp "$dnf_root/etc/yum.repos.d/sell-ladder.repo" "$work/repos/"
 checks_root=$work/dnf-checks-root
-new_root "$checks_root" "$fedora_bundle"
+new_world "$checks_root" "$fedora_bundle"
 dnf_in() {
   local root=$1
   shift

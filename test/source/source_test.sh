@@ -76,15 +76,13 @@ ok "dpkg-source -x checks $dsc with the site's keyring, and refuses it changed o
 serve "$release/site"
 start_server
 world=$work/world
-mkdir -p "$world/etc/ssl/certs" "$work/user"
-map_site "$world"
-cat /etc/ssl/certs/ca-certificates.crt "$work/ca/ca.crt" >"$world/etc/ssl/certs/ca-certificates.crt"
-in_world=$PWD/test/repository/in_world
+new_world "$world" /etc/ssl/certs/ca-certificates.crt
+mkdir -p "$work/user"
 readme_block "The source" 1
 [ ${#lines[@]} -eq 4 ] && [[ ${lines[2]} == gpgv* ]] && [[ ${lines[3]} == gpgv* ]] ||
   fail "README's source lines are:$(printf '\n  %s' "${lines[@]}")"
-site_lines=$(site_block source-check)
-[ "$site_lines" = "$(printf '%s\n' "${lines[@]}")" ] || fail "the site's source lines are not README's: $site_lines"
+[ "$(site_block source-check)" = "$(readme_text "The source" 1)" ] ||
+  fail "the site's source lines are not README's: $(site_block source-check)"
 readme_lines_in() {
   local folder=$1 line
   for line in "${lines[@]}"; do
