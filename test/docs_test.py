@@ -13,9 +13,13 @@ a sentence false fails here:
                  example's output
   exit-statuses  the statuses README and the man page name are those the
                  cases below produce, and each names every cause of status 1
-  versions       every release file README names has the version of
-                 tools/release-facts and is a file of tools/release-files
-                 (or a signature of one)
+  versions       README names release files with no version in them
+                 (VERSION, or * in a command line, where it goes), and each
+                 is a file of tools/release-files (or a signature of one),
+                 so that a new release needs no edit of README
+  next-release   each check above passes in the clone tools/next-release
+                 makes (of HEAD, with one more changelog entry); skipped
+                 (77) outside a git checkout
 Usage: docs_test.py CHECK SOURCE_DIR PROGRAM MAN_PAGE [--no-memory-limit]
 """
 
@@ -248,19 +252,46 @@ def check_versions():
     # The folders the tarballs unpack to, and the source package's.
     folders = {name[:-len(".tar.gz")] for name in files if name.endswith(".tar.gz")}
     folders.add("sell-ladder-" + version)
-    names = set(re.findall(r"sell-ladder[-_][A-Za-z0-9._-]*?\d+\.\d+\.\d+[A-Za-z0-9._-]*", README))
+    # A name with the version in it, written as VERSION in prose and as a
+    # "*" in a command line, or (wrongly) as a version.
+    names = set(re.findall(r"sell-ladder[-_][A-Za-z0-9._-]*?(?:VERSION|\*|\d+\.\d+\.\d+)[A-Za-z0-9._*-]*",
+                           README))
     if not names:
         fail("README names no release file")
     for name in sorted(names):
-        found = re.search(r"\d+\.\d+\.\d+", name).group(0)
         name = name.rstrip(".")
-        if found != version:
-            fail("README names %s; the release is %s" % (name, version))
-        elif name not in files | folders:
-            fail("README names %s, which is not a file of the release (tools/release-files)" % name)
+        written = re.search(r"\d+\.\d+\.\d+", name)
+        if written:
+            fail("README names %s, with a version: write VERSION (or * in a command), which no "
+                 "release changes" % name)
+            continue
+        pattern = re.escape(name).replace("VERSION", re.escape(version)).replace(r"\*", "[^/]*")
+        if not any(re.fullmatch(pattern, file) for file in files | folders):
+            fail("README names %s, which is no file of the release (tools/release-files)" % name)
+
+CHECKS = ["example", "samples", "commands", "exit-statuses", "versions"]
 
 
-{"example": check_example, "samples": check_samples, "commands": check_commands,
+def check_next_release():
+    """Every other check, in the clone tools/next-release makes: a release is
+    its changelog entry, with no edit of the docs."""
+    if subprocess.run(["git", "-C", SOURCE, "rev-parse", "--is-inside-work-tree"],
+                      capture_output=True).returncode != 0:
+        print("skipped: %s is not a git checkout, which tools/next-release clones" % SOURCE)
+        sys.exit(77)
+    with tempfile.TemporaryDirectory() as folder:
+        clone = os.path.join(folder, "next")
+        version = subprocess.run([os.path.join(SOURCE, "tools/next-release"), clone], check=True,
+                                 capture_output=True, text=True).stdout.strip()
+        for check in CHECKS:
+            result = subprocess.run([sys.executable, os.path.abspath(__file__), check, clone, PROGRAM,
+                                     MAN_PAGE] + sys.argv[5:], capture_output=True, text=True)
+            if result.returncode != 0:
+                fail("in tools/next-release's clone (%s), the docs check %s fails:\n%s"
+                     % (version, check, result.stdout + result.stderr))
+
+
+{"next-release": check_next_release, "example": check_example, "samples": check_samples, "commands": check_commands,
  "exit-statuses": check_exit_statuses, "versions": check_versions}[CHECK]()
 if failures:
     sys.exit(1)

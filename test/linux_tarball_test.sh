@@ -32,7 +32,10 @@ test/end_to_end.sh "$native" "$folder in an empty chroot" "${run[@]}"
 
 readme=$(test/repository/readme_lines.py README.md "Other Linux systems")
 mapfile -t lines < <(awk -F'\t' '$1 == 1 {print $2}' <<<"$readme")
-if [[ ${lines[0]:-} == "tar -xzf $(basename "$tarball")" ]]; then
+# README writes the version in a name as "*".
+name=$(basename "$tarball")
+version=$(tools/release-facts version)
+if [[ ${lines[0]:-} == "tar -xzf ${name/"$version"/*}" ]]; then
   [ ${#lines[@]} -eq 3 ] || { echo "linux_tarball_test: README's lines are: ${lines[*]}" >&2; exit 1; }
   user=$root/user
   mkdir "$user"

@@ -227,7 +227,7 @@ ok "README's removal line, ${lines[0]}, leaves no file, dpkg record or apt sourc
 
 # One release alone, from its .deb in the user's folder.
 readme_block "Debian 12" 4
-[ ${#lines[@]} -eq 1 ] && [[ ${lines[0]} == "sudo apt install ./sell-ladder_${version}_amd64.deb" ]] ||
+[ ${#lines[@]} -eq 1 ] && [[ ${lines[0]} == "sudo apt install ./sell-ladder_*_amd64.deb" ]] ||
   fail "README's block for one release alone is: ${lines[*]}"
 cp "$site/downloads/sell-ladder_${version}_$arch.deb" "$root/root/"
 run_line "${lines[0]/_amd64.deb/_$arch.deb}"
