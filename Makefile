@@ -216,7 +216,7 @@ RELEASE_PACKAGES := mandoc chromium fonts-dejavu-core wine64 unzip gnupg gpgv dp
 release: package windows web test-linux rpm arch
 	@tools/ensure-packages $(RELEASE_PACKAGES)
 	tools/make-release
-	SITE_FOLDER=$(RELEASE)/site SITE_ADDRESS=$(SITE) \
+	SITE_FOLDER=$(RELEASE)/site SITE_ADDRESS=$(SITE) TEST_OUTPUT=build/web/test-output \
 	  $(NODE_TEST) $(WEB_TEST_OPTIONS) test/web/site_test.mjs
 
 # The install tests serve the site over HTTPS at its own name, with a

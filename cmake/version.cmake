@@ -5,10 +5,10 @@
 # project version and banner, the man page's footer, the Windows version
 # resource and README.txt, the web page, and the Debian packages themselves.
 #
-# Sets SELL_LADDER_VERSION (1.1.0), SELL_LADDER_RELEASE_DATE (2026-12-16),
+# Sets SELL_LADDER_VERSION, SELL_LADDER_RELEASE_DATE (YYYY-MM-DD),
 # SELL_LADDER_RELEASE_EPOCH, the entry's time in seconds since 1970 (as
 # dpkg-parsechangelog -STimestamp gives it), which SOURCE_DATE_EPOCH defaults
-# to in this build, and SELL_LADDER_SITE (sell-ladder.example.org).
+# to in this build, and SELL_LADDER_SITE, the host name.
 
 set(source_dir "${CMAKE_CURRENT_LIST_DIR}/..")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${source_dir}/debian/changelog"

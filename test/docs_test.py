@@ -16,13 +16,19 @@ a sentence false fails here:
   versions       README names release files with no version in them
                  (VERSION, or * in a command line, where it goes), and each
                  is a file of tools/release-files (or a signature of one),
-                 so that a new release needs no edit of README
+                 so that a new release needs no edit of README; every
+                 address it gives is on the site tools/release-facts names
+  hacking        every command HACKING gives is one the tree has: each make
+                 target, preset, tools/ program with the options shown, file
+                 named, -D cache option, and variable set for make or the
+                 environment that something reads
   next-release   each check above passes in the clone tools/next-release
                  makes (of HEAD, with one more changelog entry); skipped
                  (77) outside a git checkout
 Usage: docs_test.py CHECK SOURCE_DIR PROGRAM MAN_PAGE [--no-memory-limit]
 """
 
+import json
 import os
 import re
 import resource
@@ -254,6 +260,9 @@ def check_versions():
     folders.add("sell-ladder-" + version)
     # A name with the version in it, written as VERSION in prose and as a
     # "*" in a command line, or (wrongly) as a version.
+    for address in sorted(set(re.findall(r"https://([^/\s`]+)", README))):
+        if address != SITE:
+            fail("README gives an address on %s; the site is %s (tools/release-facts)" % (address, SITE))
     names = set(re.findall(r"sell-ladder[-_][A-Za-z0-9._-]*?(?:VERSION|\*|\d+\.\d+\.\d+)[A-Za-z0-9._*-]*",
                            README))
     if not names:
@@ -269,7 +278,110 @@ def check_versions():
         if not any(re.fullmatch(pattern, file) for file in files | folders):
             fail("README names %s, which is no file of the release (tools/release-files)" % name)
 
-CHECKS = ["example", "samples", "commands", "exit-statuses", "versions"]
+def hacking_commands(text):
+    """The command lines of HACKING: its code blocks' lines, each cut at a
+    "#" comment, and its inline code that begins with a command."""
+    lines = [line.strip() for line in re.findall(r"^    (\S.*)$", text, re.M)]
+    lines += [span for span in re.findall(r"`([^`\n]+)`", text)]
+    commands = []
+    for line in lines:
+        line = re.sub(r"\s+#.*$", "", line).replace("\\", "").strip()
+        line = re.sub(r"\$\([^)]*\)", "VALUE", line)  # a command's output, as one word
+        for part in re.split(r"\s*(?:&&|\|\|?|;)\s*", line):
+            words = [word.strip("[]") for word in part.split()]
+            while words and words[0] == "sudo":
+                words = words[1:]
+            assignments = []
+            while words and re.fullmatch(r"[A-Z][A-Z0-9_]*=\S*", words[0]):
+                assignments.append(words.pop(0))
+            if words and re.fullmatch(r"make|cmake|tools/[\w./-]+|node|python3|ctest", words[0]) \
+                    or assignments and not words:
+                commands.append((part, assignments, words))
+    return commands
+
+
+def read_everywhere(name):
+    """Whether a file of the build, the tools or the tests reads `name` as
+    a make, shell, CMake, node or Python variable of the environment."""
+    name = re.escape(name)
+    # In CMake, ${NAME} is CMake's own variable; $ENV{NAME} the environment's.
+    in_cmake = re.compile(r"\$(?:ENV|env)\{%s\}" % name)
+    read = re.compile(r"\$\(%s\)|\$\{?%s\b|\$env\{%s\}|env\.%s\b|(?:environ(?:\.get\(|\[)|setting\()[\"']%s"
+                      % ((name,) * 5))
+    for folder, _, names in os.walk(SOURCE):
+        if any(part in folder for part in ("/.git", "/build", "/node_modules")):
+            continue
+        for file in names:
+            if file.endswith((".md", ".in", ".html", ".1")) or file == "changelog":
+                continue
+            try:
+                cmake = file == "CMakeLists.txt" or file.endswith(".cmake")
+                with open(os.path.join(folder, file), encoding="utf-8") as opened:
+                    if (in_cmake if cmake else read).search(opened.read()):
+                        return True
+            except (UnicodeDecodeError, OSError):
+                continue
+    return False
+
+
+def check_hacking():
+    text = read("HACKING.md")
+    makefile = read("Makefile")
+    targets = set(re.search(r"^\.PHONY:(.*)$", makefile, re.M).group(1).split())
+    targets |= {target for rule in re.findall(r"^([A-Za-z0-9][\w ./-]*):(?!=)", makefile, re.M)
+                for target in rule.split()}
+    presets = {preset["name"] for preset in json.loads(read("CMakePresets.json"))["configurePresets"]
+               if not preset.get("hidden")}
+    cmake = "\n".join(read(os.path.join(folder, file)) for folder in (".", "cmake", "test")
+                      for file in os.listdir(os.path.join(SOURCE, folder))
+                      if file == "CMakeLists.txt" or file.endswith(".cmake"))
+    commands = hacking_commands(text)
+    if len(commands) < 20:
+        fail("HACKING's commands were not found: %r" % commands)
+    for part, assignments, words in commands:
+        for assignment in assignments:
+            name = assignment.split("=")[0]
+            if not read_everywhere(name):
+                fail("HACKING sets %s (%r), which nothing reads from the environment or make's "
+                     "command line" % (name, part))
+        if not words:
+            continue
+        tool, args = words[0], words[1:]
+        if tool == "make":
+            for target in args:
+                if "=" in target:
+                    if not read_everywhere(target.split("=")[0]):
+                        fail("HACKING gives make %s (%r), which the Makefile does not read" % (target, part))
+                elif not target.startswith("-") and target not in targets:
+                    fail("HACKING names make %s (%r), which the Makefile has no target of" % (target, part))
+        elif tool == "cmake" or tool == "tools/preset":
+            named = args[args.index("--preset") + 1] if "--preset" in args else (
+                args[0] if tool == "tools/preset" and args else None)
+            if named is not None and not named.isupper() and named not in presets:
+                fail("HACKING names the preset %s (%r), which CMakePresets.json has not" % (named, part))
+            for define in (arg[2:].split("=")[0] for arg in args if arg.startswith("-D")):
+                if not re.search(r"option\(%s\b|set\(%s\b[^)]*\bCACHE\b" % (define, define), cmake):
+                    fail("HACKING sets -D%s (%r), which is no cache option of the build" % (define, part))
+            if tool == "tools/preset" and len(args) > 1 and args[1] != "--test":
+                fail("HACKING gives tools/preset %r, not PRESET [--test ...]" % (part,))
+        elif tool.startswith("tools/"):
+            path = os.path.join(SOURCE, tool)
+            if not args and os.path.exists(path):
+                continue  # a file named, not run
+            if not os.path.isfile(path) or not os.access(path, os.X_OK):
+                fail("HACKING runs %s (%r), which is no program of tools/" % (tool, part))
+                continue
+            source = open(path, encoding="utf-8").read()
+            for option in (arg.split("=")[0] for arg in args if arg.startswith("-")):
+                if not re.search(r"(?<![\w-])%s(?![\w-])" % re.escape(option), source):
+                    fail("HACKING gives %s the option %s (%r), which it does not take" % (tool, option, part))
+        for arg in args:
+            if re.fullmatch(r"(test|tools|bench|web|fuzz|cmake|debian)/[\w./-]+", arg) \
+                    and not os.path.exists(os.path.join(SOURCE, arg)):
+                fail("HACKING names %s (%r), which is no file of the tree" % (arg, part))
+
+
+CHECKS = ["example", "samples", "commands", "exit-statuses", "versions", "hacking"]
 
 
 def check_next_release():
@@ -291,7 +403,7 @@ def check_next_release():
                      % (version, check, result.stdout + result.stderr))
 
 
-{"next-release": check_next_release, "example": check_example, "samples": check_samples, "commands": check_commands,
+{"next-release": check_next_release, "hacking": check_hacking, "example": check_example, "samples": check_samples, "commands": check_commands,
  "exit-statuses": check_exit_statuses, "versions": check_versions}[CHECK]()
 if failures:
     sys.exit(1)
