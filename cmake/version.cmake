@@ -8,7 +8,9 @@
 # Sets SELL_LADDER_VERSION, SELL_LADDER_RELEASE_DATE (YYYY-MM-DD),
 # SELL_LADDER_RELEASE_EPOCH, the entry's time in seconds since 1970 (as
 # dpkg-parsechangelog -STimestamp gives it), which SOURCE_DATE_EPOCH defaults
-# to in this build, and SELL_LADDER_SITE, the host name.
+# to in this build, SELL_LADDER_SITE, the host name, and SELL_LADDER_SUMMARY
+# (and SELL_LADDER_SUMMARY_SENTENCE, capitalized) and SELL_LADDER_LEAD, the
+# package's summary and its description's first paragraph.
 
 set(source_dir "${CMAKE_CURRENT_LIST_DIR}/..")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${source_dir}/debian/changelog"
@@ -30,3 +32,24 @@ set(SELL_LADDER_VERSION "${release_version}")
 set(SELL_LADDER_RELEASE_DATE "${release_date}")
 set(SELL_LADDER_RELEASE_EPOCH "${release_epoch}")
 set(SELL_LADDER_SITE "${release_site}")
+
+# The program's summary line and the paragraph that describes it, for the
+# man page, the Windows README.txt and the web page.
+foreach(fact IN ITEMS summary lead)
+  execute_process(
+    COMMAND "${source_dir}/tools/release-facts" ${fact}
+    OUTPUT_VARIABLE text
+    OUTPUT_STRIP_TRAILING_WHITESPACE
+    RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "tools/release-facts ${fact} failed (${status})")
+  endif()
+  string(TOUPPER "${fact}" name)
+  set(SELL_LADDER_${name} "${text}")
+endforeach()
+# The summary as a sentence begins, for the project and the Windows
+# version resource (a man page's NAME line keeps the lower case).
+string(SUBSTRING "${SELL_LADDER_SUMMARY}" 0 1 first)
+string(SUBSTRING "${SELL_LADDER_SUMMARY}" 1 -1 rest)
+string(TOUPPER "${first}" first)
+set(SELL_LADDER_SUMMARY_SENTENCE "${first}${rest}")

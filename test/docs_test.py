@@ -5,6 +5,9 @@ Each check reads the docs themselves, so a change of behaviour that leaves
 a sentence false fails here:
   example        README's session is the example fixture (test/example/)
                  with the answers echoed as a terminal echoes them
+  description    README's first paragraph begins with the one that describes
+                 the program (tools/release-facts lead, from debian/control),
+                 and the man page's NAME is the package's summary
   samples        every sample README lists as accepted is accepted, every
                  one it lists as rejected is rejected (status 1, one
                  diagnostic line), each given as the shares answer; the
@@ -278,6 +281,24 @@ def check_versions():
         if not any(re.fullmatch(pattern, file) for file in files | folders):
             fail("README names %s, which is no file of the release (tools/release-files)" % name)
 
+def fact(name):
+    return subprocess.run([os.path.join(SOURCE, "tools/release-facts"), name], check=True,
+                          capture_output=True, text=True).stdout.strip()
+
+
+def check_description():
+    def words(text):
+        return " ".join(text.split())
+    lead, summary = fact("lead"), fact("summary")
+    first = README.split("\n\n", 1)[1].split("\n\n", 1)[0]
+    if not words(first).startswith(words(lead)):
+        fail("README's first paragraph does not begin with the description's first paragraph "
+             "(debian/control):\n%s\n%s" % (first, lead))
+    name = man_section("NAME").strip()
+    if name != "sell-ladder \\- " + summary:
+        fail("the man page's NAME is %r, not the package's summary %r" % (name, summary))
+
+
 def hacking_commands(text):
     """The command lines of HACKING: its code blocks' lines, each cut at a
     "#" comment, and its inline code that begins with a command."""
@@ -381,7 +402,7 @@ def check_hacking():
                 fail("HACKING names %s (%r), which is no file of the tree" % (arg, part))
 
 
-CHECKS = ["example", "samples", "commands", "exit-statuses", "versions", "hacking"]
+CHECKS = ["example", "description", "samples", "commands", "exit-statuses", "versions", "hacking"]
 
 
 def check_next_release():
@@ -403,7 +424,8 @@ def check_next_release():
                      % (version, check, result.stdout + result.stderr))
 
 
-{"next-release": check_next_release, "hacking": check_hacking, "example": check_example, "samples": check_samples, "commands": check_commands,
+{"next-release": check_next_release, "hacking": check_hacking, "example": check_example,
+ "description": check_description, "samples": check_samples, "commands": check_commands,
  "exit-statuses": check_exit_statuses, "versions": check_versions}[CHECK]()
 if failures:
     sys.exit(1)
