@@ -34,8 +34,9 @@ WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix zip
 WINDOWS_TEST_PACKAGES := $(WINDOWS_PACKAGES) g++ libgtest-dev wine64 tmux
 
 # The WebAssembly build: Emscripten (Debian's, with its clang and node), and
-# xterm.js and playwright-core from npm (package-lock.json, `npm ci`) with
-# the machine's own node and npm. The browser tests drive Debian's chromium,
+# the npm packages of package.json (the page's terminal, the tests' browser
+# driver and checker; pinned in package-lock.json, `npm ci`) with the
+# machine's own node and npm. The browser tests drive Debian's chromium,
 # and compare with the Linux program, also in tmux; Python's csv module
 # reads the page's CSV, and poppler's pdftotext and pdftoppm its printout.
 WEB_PACKAGES := cmake ninja-build emscripten librsvg2-bin
@@ -264,8 +265,8 @@ test-source:
 	test/source/source_test.sh $(RELEASE)
 
 # The release's files built once more, in a clone at another path with the
-# clock 79 hours ahead, and compared with this checkout's build/ and
-# release folder (tools/rebuild-and-compare).
+# clock days ahead, and compared with this checkout's build/ and release
+# folder (tools/rebuild-and-compare says how).
 reproduce:
 	@tools/ensure-packages $(PACKAGE_PACKAGES) $(WINDOWS_PACKAGES) $(WEB_PACKAGES) $(LINUX_PACKAGES) \
 	  $(RPM_PACKAGES) createrepo-c faketime $(ARCH_PACKAGES)

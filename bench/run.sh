@@ -36,7 +36,7 @@ per_row() {
   long=$(count "$shares" "$cost" "$long_high" "$step")
   short=$(count "$shares" "$cost" "$short_high" "$step")
   echo "shares $shares, cost $cost, step $step: $long - $short instructions," \
-    "$(( (long - short) / 1000000 )) per row"
+    "$(awk -v d=$((long - short)) 'BEGIN {printf "%.2f", d / 1000000}') per row"
 }
 per_row 3.7 0 1 1000 1001000
 per_row 250.5 12.34 0.01 22.34 10022.34

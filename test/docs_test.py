@@ -8,14 +8,18 @@ a sentence false fails here:
   description    README's first paragraph begins with the one that describes
                  the program (tools/release-facts lead, from debian/control),
                  and the man page's NAME is the package's summary
-  samples        every sample README lists as accepted is accepted, every
-                 one it lists as rejected is rejected (status 1, one
+  samples        every sample README and the man page list as accepted is
+                 accepted, every one they list as rejected is rejected (status 1, one
                  diagnostic line), each given as the shares answer; the
                  values it says overflow and underflow read as it says
+  never-ending   README and the man page say alike which tables never end,
+                 and a case of each condition they name is refused, one
+                 outside their terms is not
   commands       the pipe examples of README and of the man page give the
                  example's output
   exit-statuses  the statuses README and the man page name are those the
-                 cases below produce, and each names every cause of status 1
+                 cases below produce, and each, and the Windows README.txt,
+                 names every cause of status 1
   versions       README names release files with no version in them
                  (VERSION, or * in a command line, where it goes), and each
                  is a file of tools/release-files (or a signature of one),
@@ -118,7 +122,41 @@ def samples(text):
     return re.findall(r"`([^`]+)`", text)
 
 
+def man_samples(text):
+    """The samples a man page's text gives in parentheses, in bold:
+    ".RB ( 12 ," then ".BR 12. ," and so on, to the closing one."""
+    found, open_group = [], False
+    for line in text.splitlines():
+        words = re.findall(r'"[^"]*"|\S+', unroff(line))
+        if words[:2] in (['.RB', '('],) and len(words) > 2:
+            found.append(words[2].strip('"'))
+            open_group = not words[-1].startswith(")")
+        elif open_group and words and words[0] in (".B", ".BR") and len(words) > 1:
+            found.append(words[1].strip('"'))
+            open_group = not (len(words) > 2 and words[-1].startswith(")"))
+        else:
+            open_group = False
+    return found
+
+
+def check_man_samples():
+    """The man page's samples, read as it says: those of its ANSWERS
+    section accepted, those of REJECTED ANSWERS rejected."""
+    accepted, rejected = man_samples(man_section("ANSWERS")), man_samples(man_section("REJECTED ANSWERS"))
+    if len(accepted) < 6 or len(rejected) < 5:
+        fail("the man page's samples were not found: %r, %r" % (accepted, rejected))
+    for sample in accepted:
+        status, out, err = run(b"abc\n" + sample.encode() + b"\n10\n12\n1\n\n")
+        if status != 0 or err:
+            fail("the man page says %r is accepted; it gave status %d: %r" % (sample, status, err))
+    for sample in rejected:
+        status, out, err = run(b"abc\n" + sample.encode() + b"\n10\n12\n1\n\n")
+        if not one_diagnostic(status, err) or b"Cost Per Share?" in out:
+            fail("the man page says %r is rejected; it gave status %d: %r" % (sample, status, err))
+
+
 def check_samples():
+    check_man_samples()
     text = section(README, "What you may type")
     accepted_part, rejected_part = text.split("Rejected", 1)
     rejected_part = rejected_part.split("\n\n", 1)[0]
@@ -225,8 +263,9 @@ def check_exit_statuses():
     ]
     one = re.search(r"^- 1: (.*?)(?=^- |\Z)", readme, re.M | re.S).group(1)
     man_one = re.search(r"^\.B 1\n(.*?)(?=^\.(TP|PP))", man, re.M | re.S).group(1)
+    windows_one = paragraph(read("windows/README.txt.in"), "The output is UTF-8 text") or ""
     for words, case in causes:
-        for doc, text in (("README", one), ("the man page", man_one)):
+        for doc, text in (("README", one), ("the man page", man_one), ("windows/README.txt.in", windows_one)):
             if not re.search(words, re.sub(r"\s+", " ", text)):
                 fail("%s's status 1 does not say '%s'" % (doc, words))
         if "memory" in words and not MEMORY_LIMIT:
@@ -297,6 +336,39 @@ def check_description():
     name = man_section("NAME").strip()
     if name != "sell-ladder \\- " + summary:
         fail("the man page's NAME is %r, not the package's summary %r" % (name, summary))
+
+
+def paragraph(text, start):
+    """The paragraph of `text` that begins with `start`, its words one space apart."""
+    match = re.search(re.escape(start) + r".*?(?=\n\n|\n\.[A-Z]|\Z)", text, re.S)
+    return " ".join(match.group(0).split()) if match else None
+
+
+def check_never_ending():
+    start = "Five answers that would give a table that never ends"
+    readme = paragraph(README, start)
+    man = paragraph(unroff(MAN), start)
+    if not readme or readme != man:
+        fail("README and the man page do not say alike which tables never end:\n%s\n%s" % (readme, man))
+        return
+    # Each condition the paragraph names, with a high at or above the cost,
+    # is refused; each is not where the paragraph's terms do not hold.
+    cases = [  # cost, high, step, refused
+        ("10", "12", "0", True), ("10", "12", "-1", True), ("10", "inf", "1", True),
+        ("-inf", "12", "1", True), ("0", "1e300", "1", True),
+        ("10", "5", "0", False), ("nan", "inf", "1", False), ("10", "inf", "nan", False),
+        ("-inf", "nan", "1", False), ("-inf", "12", "inf", False), ("0", "1e7", "1", False),
+    ]
+    for cost, high, step, refused in cases:
+        status, out, err = run(("abc\n1\n%s\n%s\n%s\n\n" % (cost, high, step)).encode())
+        if refused != (one_diagnostic(status, err) and b"never end" in err and b"Sell @" not in out) \
+                or not refused and status != 0:
+            fail("cost %s, high %s, step %s: refused is %s, as the docs say; it gave %d, %r"
+                 % (cost, high, step, not refused, status, err))
+    stops = re.search(r"stops rising at ([\d,.]+)\)", readme).group(1)
+    status, _, err = run(b"abc\n1\n0\n1e300\n1\n\n")
+    if ("$" + stops).encode() not in err:
+        fail("cost 0, step 1 and high 1e300 do not stop at %s, as the docs say: %r" % (stops, err))
 
 
 def hacking_commands(text):
@@ -402,7 +474,7 @@ def check_hacking():
                 fail("HACKING names %s (%r), which is no file of the tree" % (arg, part))
 
 
-CHECKS = ["example", "description", "samples", "commands", "exit-statuses", "versions", "hacking"]
+CHECKS = ["example", "description", "samples", "never-ending", "commands", "exit-statuses", "versions", "hacking"]
 
 
 def check_next_release():
@@ -425,7 +497,7 @@ def check_next_release():
 
 
 {"next-release": check_next_release, "hacking": check_hacking, "example": check_example,
- "description": check_description, "samples": check_samples, "commands": check_commands,
+ "description": check_description, "never-ending": check_never_ending, "samples": check_samples, "commands": check_commands,
  "exit-statuses": check_exit_statuses, "versions": check_versions}[CHECK]()
 if failures:
     sys.exit(1)
