@@ -133,7 +133,7 @@ test-windows: windows
 	test/windows/end_to_end.sh build/windows/sell-ladder.exe build/release/sell-ladder
 	test/windows/console_test.sh build/windows/sell-ladder.exe $(SITE)
 
-# The program and the unit tests for arm64, armhf, i386, ppc64el and s390x,
+# The program and the unit tests for every architecture of tools/architectures,
 # cross-built with Debian's cross compilers and run under qemu-user-static,
 # then each architecture's program end to end against the native one.
 CROSS_PACKAGES := cmake ninja-build g++ libgtest-dev qemu-user-static $(CROSS_COMPILERS)

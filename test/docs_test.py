@@ -25,6 +25,10 @@ a sentence false fails here:
                  is a file of tools/release-files (or a signature of one),
                  so that a new release needs no edit of README; every
                  address it gives is on the site tools/release-facts names
+  architectures  each list of architectures or CPUs in README and HACKING
+                 is one of those that tools/architectures and
+                 tools/release-files give: the packaged Debian ones, the
+                 others, the static programs'
   hacking        every command HACKING gives is one the tree has: each make
                  target, preset, tools/ program with the options shown, file
                  named, -D cache option, and variable set for make or the
@@ -371,6 +375,46 @@ def check_never_ending():
         fail("cost 0, step 1 and high 1e300 do not stop at %s, as the docs say: %r" % (stops, err))
 
 
+def listed(words):
+    """The set of names in "a, b and c" (or "a or b")."""
+    return set(re.split(r", | and | or ", words))
+
+
+def check_architectures():
+    tools = os.path.join(SOURCE, "tools")
+    packaged = set(subprocess.run([tools + "/release-file", "archs"], check=True, capture_output=True,
+                                  text=True, cwd=SOURCE).stdout.split())
+    rows = [line.split() for line in read("tools/architectures").splitlines()
+            if line.strip() and not line.startswith("#")]
+    others = {row[0] for row in rows if row[4] != "package"}
+    ids = subprocess.run([tools + "/release-file", "list"], check=True, capture_output=True, text=True,
+                         cwd=SOURCE).stdout
+    cpus = {line.split("\t")[0][len("linux-"):] for line in ids.splitlines() if line.startswith("linux-")}
+    native = packaged - {row[0] for row in rows}
+    every = packaged | others | cpus
+    lists = (packaged, others, cpus, packaged - native)
+    hacking = read("HACKING.md")
+    for doc, text in (("README", README), ("HACKING", hacking)):
+        # "for a, b and c": a list of architectures is one of the lists.
+        for words in re.findall(r"\bfor ((?:[a-z0-9_]+, )*[a-z0-9_]+ (?:and|or) [a-z0-9_]+)\b",
+                                " ".join(text.split())):
+            names = listed(words)
+            if names & every and names not in lists:
+                fail("%s says 'for %s'; the lists are %s" % (doc, words, [sorted(l) for l in lists]))
+    other = re.search(r"another architecture\*\* \(([^)]*) and the rest\)", " ".join(README.split()))
+    if not other or listed(other.group(1)) != others:
+        fail("README's other Debian architectures are not those tools/architectures builds no package "
+             "for: %s" % sorted(others))
+    # HACKING's table of systems: a row for the packaged Debian
+    # architectures, one for the others, one for each static program.
+    debian = [listed(row) for row in re.findall(r"^\| Debian ([^|]*?) \|", hacking, re.M)]
+    linux = {row for row in re.findall(r"^\| Linux (\S+) \|", hacking, re.M)}
+    wanted = (native, packaged - native, others)
+    if sorted(map(sorted, debian)) != sorted(map(sorted, wanted)) or linux != cpus:
+        fail("HACKING's table of systems has the rows %s and %s; tools/architectures and "
+             "tools/release-files give %s and %s" % (debian, linux, wanted, cpus))
+
+
 def hacking_commands(text):
     """The command lines of HACKING: its code blocks' lines, each cut at a
     "#" comment, and its inline code that begins with a command."""
@@ -474,7 +518,7 @@ def check_hacking():
                 fail("HACKING names %s (%r), which is no file of the tree" % (arg, part))
 
 
-CHECKS = ["example", "description", "samples", "never-ending", "commands", "exit-statuses", "versions", "hacking"]
+CHECKS = ["example", "description", "samples", "never-ending", "architectures", "commands", "exit-statuses", "versions", "hacking"]
 
 
 def check_next_release():
@@ -497,7 +541,8 @@ def check_next_release():
 
 
 {"next-release": check_next_release, "hacking": check_hacking, "example": check_example,
- "description": check_description, "never-ending": check_never_ending, "samples": check_samples, "commands": check_commands,
+ "description": check_description, "never-ending": check_never_ending,
+ "architectures": check_architectures, "samples": check_samples, "commands": check_commands,
  "exit-statuses": check_exit_statuses, "versions": check_versions}[CHECK]()
 if failures:
     sys.exit(1)
