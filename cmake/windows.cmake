@@ -14,7 +14,9 @@ set_property(TARGET sell_ladder_exe PROPERTY RULE_LAUNCH_LINK
 
 set(SELL_LADDER_ZIP "${PROJECT_BINARY_DIR}/sell-ladder-${PROJECT_VERSION}-windows-x64.zip")
 set(stage "${PROJECT_BINARY_DIR}/zip")
-# Text files with the line ends Windows' own editors expect.
+# Text files with the line ends Windows' own editors expect. configure_file
+# ends the template's lines so, not those of a value it puts in.
+string(REPLACE "\n" "\r\n" SELL_LADDER_LEAD_CRLF "${SELL_LADDER_LEAD}")
 configure_file(windows/README.txt.in "${stage}/README.txt" @ONLY NEWLINE_STYLE CRLF)
 configure_file(LICENSE "${stage}/LICENSE" @ONLY NEWLINE_STYLE CRLF)
 configure_file(LICENSE-Unicode "${stage}/LICENSE-Unicode" @ONLY NEWLINE_STYLE CRLF)

@@ -76,7 +76,7 @@ export class OutputActions {
     if (!run) {
       return;
     }
-    navigator.clipboard.writeText(new TextDecoder().decode(run.host.output())).then(
+    navigator.clipboard.writeText(new TextDecoder().decode(run.output())).then(
       () => { this.said.kept.textContent = 'The output so far is on the clipboard.'; },
       (error) => { this.said.kept.textContent = `Could not copy: ${error.message}`; });
   }
@@ -84,7 +84,7 @@ export class OutputActions {
   save() {
     const run = this.current();
     if (run) {
-      download([run.host.output()], 'text/plain;charset=utf-8', fileName(run.ladder.ticker, 'txt'));
+      download([run.output()], 'text/plain;charset=utf-8', fileName(run.ticker, 'txt'));
     }
   }
 
@@ -92,16 +92,16 @@ export class OutputActions {
   // has moved on to another run meanwhile).
   async csvFile() {
     const run = this.current();
-    if (!run || !run.ladder.complete) {
+    if (!run || !run.ladderComplete) {
       return null;
     }
     this.said.csv.textContent = 'Making the CSV…';
-    const parts = await ladderCsv(run.host.outputPieces());
+    const parts = await ladderCsv(run.outputPieces());
     this.said.csv.textContent = '';
     if (parts === null || this.current() !== run) {
       return null;
     }
-    return new File(parts, fileName(run.ladder.ticker, 'csv'), { type: 'text/csv' });
+    return new File(parts, fileName(run.ticker, 'csv'), { type: 'text/csv' });
   }
 
   async downloadCsv() {
@@ -117,7 +117,7 @@ export class OutputActions {
       return;
     }
     try {
-      await navigator.share({ files: [file], title: this.current().ladder.summary });
+      await navigator.share({ files: [file], title: this.current().summary });
     } catch (error) {
       // The person closed the share sheet: nothing to say.
       if (error.name !== 'AbortError') {

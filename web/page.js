@@ -60,7 +60,7 @@ function wire() {
   hooks.terminal = term;
 
   let run = null;  // the run in progress, or the one that last ended
-  hooks.output = () => (run ? run.host.output() : new Uint8Array(0));
+  hooks.output = () => (run ? run.output() : new Uint8Array(0));
   const table = new LadderTable({
     section: element('ladder'),
     caption: element('ladder-caption'),
@@ -123,7 +123,7 @@ function wire() {
   element('type-answers').addEventListener('click', () => {
     const text = element('answers').value.replace(/\r\n?/g, '\n').replace(/\n$/, '');
     if (text !== '' && run) {
-      run.lineMode.typeLines(text.split('\n'), true);
+      run.typeLines(text.split('\n'), true);
     }
     term.focus();
   });
@@ -138,7 +138,7 @@ function wire() {
       if (!updating) {
         return;
       }
-      if (!run.lineMode.typedAny) {
+      if (!run.typedAny) {
         window.location.reload();
       } else {
         newRelease = true;

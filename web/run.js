@@ -17,42 +17,83 @@ export class Run {
   //   onEnd({status, diagnostic}) when the program ended (130: Ctrl-C)
   //   onEnd({loadError})          when it could not be loaded (a message)
   // and onRunning() once the program is loaded and starts.
+  #terminal;
+  #onEnd;
+  #lineMode;
+  #ladder;
+  #host;
+
   constructor(terminal, { keepRows, onShown, onLadder, onRunning, onEnd }) {
-    this.terminal = terminal;
-    this.onEnd = onEnd;
-    this.lineMode = new LineModeAddon();
-    terminal.loadAddon(this.lineMode);
-    this.lineMode.onInterrupt(() => this.finish(130));
-    this.ladder = new LadderReader({ keep: keepRows });
+    this.#terminal = terminal;
+    this.#onEnd = onEnd;
+    this.#lineMode = new LineModeAddon();
+    terminal.loadAddon(this.#lineMode);
+    this.#lineMode.onInterrupt(() => this.#finish(130));
+    this.#ladder = new LadderReader({ keep: keepRows });
     let lastRowAt = 0;
-    this.host = new TerminalHost(terminal, this.lineMode, {
+    this.#host = new TerminalHost(terminal, this.#lineMode, {
       onShown: (stream, bytes) => {
         onShown();
-        if (stream !== 1 || this.ladder.complete) {
+        if (stream !== 1 || this.#ladder.complete) {
           return;
         }
-        const rowsBefore = this.ladder.count;
-        this.ladder.push(bytes);
-        if (this.ladder.count > rowsBefore) {
+        const rowsBefore = this.#ladder.count;
+        this.#ladder.push(bytes);
+        if (this.#ladder.count > rowsBefore) {
           lastRowAt = performance.now();
         }
-        if (this.ladder.complete) {
+        if (this.#ladder.complete) {
           performance.mark('last row drawn', { startTime: lastRowAt });
-          onLadder(this.ladder);
+          onLadder(this.#ladder);
         }
       },
     });
-    this.start(onRunning);
+    this.#start(onRunning);
   }
 
   get ended() {
-    return this.host.ended;
+    return this.#host.ended;
   }
 
-  start(onRunning) {
+  // The program's standard output so far, as one array and as the pieces
+  // it was written in.
+  output() {
+    return this.#host.output();
+  }
+
+  outputPieces() {
+    return this.#host.outputPieces();
+  }
+
+  // Whether the whole ladder has been drawn; its ticker and summary line
+  // as the program printed them (null before the summary).
+  get ladderComplete() {
+    return this.#ladder.complete;
+  }
+
+  get ticker() {
+    return this.#ladder.ticker;
+  }
+
+  get summary() {
+    return this.#ladder.summary;
+  }
+
+  // Types `lines` for the program, each when it asks for one, the last
+  // without Enter unless `enter`.
+  typeLines(lines, enter) {
+    this.#lineMode.typeLines(lines, enter);
+  }
+
+  // Whether anything has been typed or pasted in this run.
+  get typedAny() {
+    return this.#lineMode.typedAny;
+  }
+
+  #start(onRunning) {
     createSellLadder({
       noInitialRun: true,
-      sellLadderHost: this.host,
+      sellLadderHost: this.#host,
       instantiateWasm: (imports, done) => {
         compile()
           .then((module) => WebAssembly.instantiate(module, imports))
@@ -62,44 +103,44 @@ export class Run {
               done(instance);
             }
           }, (error) => {
-            if (this.end()) {
-              this.onEnd({ loadError: error.message });
+            if (this.#end()) {
+              this.#onEnd({ loadError: error.message });
             }
           });
         return {};
       },
       // The program's own exit (out of memory) ends the run with its status.
       quit: (status, toThrow) => {
-        this.finish(status);
+        this.#finish(status);
         throw toThrow;
       },
     })
       .then((program) => program.ccall('main', 'number', [], [], { async: true }))
-      .then((status) => this.finish(status))
+      .then((status) => this.#finish(status))
       .catch((error) => {
         if (!this.ended) {
-          this.host.diagnostic += String(error) + '\n';
-          this.finish(1);
+          this.#host.diagnostic += String(error) + '\n';
+          this.#finish(1);
         }
       });
   }
 
   // Ends the run unless it has ended already; says whether it did.
-  end() {
+  #end() {
     if (this.ended) {
       return false;
     }
-    this.host.end();
-    this.lineMode.dispose();
+    this.#host.end();
+    this.#lineMode.dispose();
     return true;
   }
 
   // Ends the run with `status`, told once the terminal has drawn all
   // before it.
-  finish(status) {
-    if (!this.end()) {
+  #finish(status) {
+    if (!this.#end()) {
       return;
     }
-    this.terminal.write('', () => this.onEnd({ status, diagnostic: this.host.diagnostic.trim() }));
+    this.#terminal.write('', () => this.#onEnd({ status, diagnostic: this.#host.diagnostic.trim() }));
   }
 }
