@@ -175,20 +175,24 @@ test-web: web
 	test/end_to_end.sh build/release/sell-ladder "WebAssembly under node" build/web/sell-ladder-node
 	test/web/out_of_memory.sh build/web/sell-ladder-node
 
-# The static programs for other Linux systems, x86_64 and aarch64, in their
-# tarballs, each run end to end in an empty chroot (as root), and README's
-# lines for the x86_64 one (python3 reads them; man-db for their man line).
-LINUX_PACKAGES := $(BUILD_PACKAGES) $(call architectures,$$1 == "arm64","g++-" $$2) qemu-user-static
+# The static programs for other Linux systems, one for each CPU of a row
+# linux-CPU of tools/release-files (`linux` preset), in their tarballs, each
+# run end to end in an empty chroot (as root), and README's lines for the
+# one they name (python3 reads them; man-db for their man line). Another
+# CPU than the machine's is cross-built, with the cross compiler of its
+# Debian architecture, and runs under qemu-user.
+LINUX_CPUS := $(shell tools/release-file cpus | cut -f1)
+LINUX_CROSS_ARCHS := $(shell tools/release-file cpus | awk '$$2 != "$(NATIVE_ARCH)" {print $$2}')
+LINUX_PACKAGES := $(BUILD_PACKAGES) qemu-user-static \
+  $(foreach arch,$(LINUX_CROSS_ARCHS),$(call architectures,$$1 == "$(arch)","g++-" $$2))
 linux:
 	@tools/ensure-packages $(LINUX_PACKAGES)
-	tools/preset linux-x86_64
-	tools/preset linux-aarch64
+	$(foreach cpu,$(LINUX_CPUS),SELL_LADDER_CPU=$(cpu) tools/preset linux &&) true
 
 test-linux: linux
 	@tools/ensure-packages man-db python3
 	tools/preset release
-	test/linux_tarball_test.sh $(call release_file,linux-x86_64) build/release/sell-ladder
-	test/linux_tarball_test.sh $(call release_file,linux-aarch64) build/release/sell-ladder
+	$(foreach cpu,$(LINUX_CPUS),test/linux_tarball_test.sh $(call release_file,linux-$(cpu)) build/release/sell-ladder &&) true
 
 # The RPMs of the static programs (tools/build-rpm), checked by rpmlint.
 RPM_PACKAGES := rpm rpmlint

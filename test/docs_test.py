@@ -296,11 +296,11 @@ def check_versions():
     facts = os.path.join(SOURCE, "tools")
     version = subprocess.run([facts + "/release-facts", "version"], check=True, capture_output=True,
                              text=True).stdout.strip()
-    listed = subprocess.run([facts + "/release-file", "list", "signed"], check=True, capture_output=True,
-                            text=True, cwd=SOURCE).stdout
+    listed = subprocess.run([facts + "/release-file", "fields", "--signed", "path", "signed"], check=True,
+                            capture_output=True, text=True, cwd=SOURCE).stdout
     rows = [line.split("\t") for line in listed.splitlines()]
-    files = {os.path.basename(row[2]) for row in rows}
-    files |= {os.path.basename(row[2]) + ".asc" for row in rows if row[4] == "asc"}
+    files = {os.path.basename(path) for path, _ in rows}
+    files |= {os.path.basename(path) + ".asc" for path, signed in rows if signed == "asc"}
     # The folders the tarballs unpack to, and the source package's.
     folders = {name[:-len(".tar.gz")] for name in files if name.endswith(".tar.gz")}
     folders.add("sell-ladder-" + version)
@@ -387,9 +387,9 @@ def check_architectures():
     rows = [line.split() for line in read("tools/architectures").splitlines()
             if line.strip() and not line.startswith("#")]
     others = {row[0] for row in rows if row[4] != "package"}
-    ids = subprocess.run([tools + "/release-file", "list"], check=True, capture_output=True, text=True,
-                         cwd=SOURCE).stdout
-    cpus = {line.split("\t")[0][len("linux-"):] for line in ids.splitlines() if line.startswith("linux-")}
+    ids = subprocess.run([tools + "/release-file", "fields", "id"], check=True, capture_output=True,
+                         text=True, cwd=SOURCE).stdout.split()
+    cpus = {row_id[len("linux-"):] for row_id in ids if row_id.startswith("linux-")}
     native = packaged - {row[0] for row in rows}
     every = packaged | others | cpus
     lists = (packaged, others, cpus, packaged - native)

@@ -19,15 +19,16 @@ folder=$(basename "$tarball" .tar.gz)
 for file in sell-ladder sell-ladder.1 README.md LICENSE LICENSE-Unicode; do
   [ -f "$root/$folder/$file" ] || { echo "linux_tarball_test: no $file in $tarball" >&2; exit 1; }
 done
+# The tarball's CPU, and the Debian architecture that runs it: another
+# than the machine's runs under its qemu-user program.
+arch=$(tools/release-file cpus | awk -F'\t' -v folder="$folder" 'folder ~ "-linux-" $1 "$" {print $2}')
+[ -n "$arch" ] || { echo "linux_tarball_test: which CPU is $folder for?" >&2; exit 1; }
 run=(chroot "$root" "/$folder/sell-ladder")
-case $folder in
-  *-linux-x86_64) ;;
-  *-linux-aarch64)
-    cp /usr/bin/qemu-aarch64-static "$root/"
-    run=(chroot "$root" /qemu-aarch64-static "/$folder/sell-ladder")
-    ;;
-  *) echo "linux_tarball_test: which CPU is $folder for?" >&2; exit 1 ;;
-esac
+if [ "$arch" != "$(dpkg --print-architecture)" ]; then
+  read -ra qemu < <(tools/cross-runner "$arch")
+  cp "$(command -v "${qemu[0]}")" "$root/"
+  run=(chroot "$root" "/$(basename "${qemu[0]}")" "/$folder/sell-ladder")
+fi
 test/end_to_end.sh "$native" "$folder in an empty chroot" "${run[@]}"
 
 readme=$(test/repository/readme_lines.py README.md "Other Linux systems")
@@ -49,7 +50,7 @@ if [[ ${lines[0]:-} == "tar -xzf ${name/"$version"/*}" ]]; then
   (cd "$user" && MANPAGER=cat MANWIDTH=80 sh -c "${lines[2]}") >"$root/man" 2>/dev/null && grep -q '^SELL-LADDER(1)' "$root/man" ||
     { echo "linux_tarball_test: README's ${lines[2]} shows no manual" >&2; exit 1; }
   echo "ok: README's lines unpack $(basename "$tarball"), run the example and show the manual"
-elif [[ $folder == *-linux-x86_64 ]]; then
+elif [ "$arch" = "$(dpkg --print-architecture)" ]; then
   echo "linux_tarball_test: README's lines do not unpack $(basename "$tarball"): ${lines[*]}" >&2
   exit 1
 fi

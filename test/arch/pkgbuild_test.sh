@@ -108,8 +108,8 @@ clone=$work/next
 next=$(tools/next-release "$clone")
 next_epoch=$("$clone/tools/release-facts" epoch)
 # The static tarballs (the rows linux-CPU) the PKGBUILD names, and it.
-mapfile -t tarballs < <(cd "$clone" && tools/release-file list | awk -F'\t' '$1 ~ /^linux-/ {print $1 "\t" $3}')
-(cd "$clone" && export SOURCE_DATE_EPOCH=$next_epoch && for row in "${tarballs[@]}"; do tools/preset "${row%%$'\t'*}"; done &&
+mapfile -t tarballs < <(cd "$clone" && tools/release-file fields id path | awk -F'\t' '$1 ~ /^linux-/')
+(cd "$clone" && export SOURCE_DATE_EPOCH=$next_epoch && for row in "${tarballs[@]}"; do id=${row%%$'\t'*}; SELL_LADDER_CPU=${id#linux-} tools/preset linux; done &&
   tools/build-arch) >"$work/next-build.log" 2>&1 || { tail -30 "$work/next-build.log"; fail "the next release did not build"; }
 next_site=$work/next-site
 mkdir "$next_site"

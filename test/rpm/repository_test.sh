@@ -46,13 +46,13 @@ sed "s/@SELL_LADDER_SITE@/$address/g" test/example/stdout >"$work/example"
 rpmdb=$work/rpmdb
 rpmkeys --dbpath "$rpmdb" --import "$site/RPM-GPG-KEY-sell-ladder"
 rpms=()
-while IFS=$'\t' read -r id _ file _; do
+while IFS=$'\t' read -r id file; do
   [[ $id == rpm-* ]] || continue
   name=$(basename "$file")
   rpmkeys --dbpath "$rpmdb" --checksig "$release/$name" | grep -q ': digests signatures OK$' ||
     fail "$name does not verify with the site's key"
   rpms+=("$name")
-done < <(tools/release-file list)
+done < <(tools/release-file fields id path)
 ok "rpm -K verifies ${rpms[*]} with the site's RPM-GPG-KEY-sell-ladder"
 
 # --- The site over HTTPS, and the roots --------------------------------------
@@ -206,9 +206,10 @@ ok "dnf installs the aarch64 package, and under qemu-user it prints the example"
 clone=$work/next
 next=$(tools/next-release "$clone")
 next_epoch=$("$clone/tools/release-facts" epoch)
-(cd "$clone" && export SOURCE_DATE_EPOCH=$next_epoch && tools/preset linux-x86_64 && tools/build-rpm x86_64) \
+cpu=$(uname -m)
+(cd "$clone" && export SOURCE_DATE_EPOCH=$next_epoch && SELL_LADDER_CPU=$cpu tools/preset linux && tools/build-rpm "$cpu") \
   >"$work/next-build.log" 2>&1 || { tail -30 "$work/next-build.log"; fail "the next release did not build"; }
-next_rpm=sell-ladder-$next-1.x86_64.rpm
+next_rpm=sell-ladder-$next-1.$cpu.rpm
 # A site with NAME as the next release's RPM, its repository signed.
 next_site() {
   local folder=$1 rpm=$2

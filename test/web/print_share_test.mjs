@@ -26,6 +26,10 @@ async function printed(page, name) {
 const rowLine = (row) => new RegExp(`^\\s*${row.map((cell) => cell.replace(/[$+.]/g, '\\$&')).join('\\s+')}\\s*$`, 'm');
 const header = /^\s*Sell price\s+Gain per share\s+Take\s*$/m;
 const squeezed = (text) => text.replace(/\s+/g, ' ');
+// The page's heading: the name, then the paragraph that describes the
+// program (tools/release-facts lead).
+const lead = execFileSync(new URL('../../tools/release-facts', import.meta.url).pathname, ['lead']).toString();
+const heading = squeezed(`sell-ladder ${lead}`).trim();
 
 // The local date in the page, as the sheet gives it.
 const pageToday = (page) => page.evaluate(() => {
@@ -59,7 +63,7 @@ pageTest('the example on paper: its summary line, its rows, the version and the 
 pageTest('before a ladder the sheet holds the page\'s heading, and nothing of the terminal', {}, async (page) => {
   await waitForScreenEnd(page, prompts[0]);
   const [text] = await printed(page, 'print-before-a-ladder');
-  assert.ok(squeezed(text).includes('sell-ladder Answer five questions'), `no heading on the sheet:\n${text}`);
+  assert.ok(squeezed(text).includes(heading), `no heading on the sheet:\n${text}`);
   for (const away of [prompts[0].trim(), 'Sell price', 'Start again', 'Answers, one a line', 'Copy']) {
     assert.ok(!text.includes(away), `"${away}" on the sheet:\n${text}`);
   }

@@ -114,8 +114,16 @@ pageTest('every package, RPM, static program, Windows package and the source has
       assert.ok(shown.includes(line), `no line ${line}in:\n${shown}`);
     }
   }
+  // The keyring package installs under the name no release changes, which
+  // the site serves the same bytes under.
   for (const deb of debs) {
-    assert.ok(shown.includes(`sudo apt install ./${deb}\n`), `no install line for ${deb}:\n${shown}`);
+    const keyring = deb.startsWith('sell-ladder-archive-keyring_');
+    const installed = keyring ? 'sell-ladder-archive-keyring.deb' : deb;
+    assert.ok(shown.includes(`sudo apt install ./${installed}\n`), `no install line for ${deb}:\n${shown}`);
+    if (keyring) {
+      assert.ok(readFileSync(path.join(siteFolder, installed)).equals(readFileSync(path.join(siteFolder, 'downloads', deb))),
+        `${installed} is not ${deb}`);
+    }
   }
   for (const tarball of tarballs) {
     const folder = tarball.replace(/\.tar\.gz$/, '');

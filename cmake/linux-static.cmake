@@ -1,0 +1,20 @@
+# The static program for the CPU SELL_LADDER_CPU (the CPU of a row
+# linux-CPU of tools/release-files, as `uname -m` names it): built by the
+# machine's own compiler for the machine's CPU, or else cross-built for the
+# Debian architecture of tools/architectures whose processor it is
+# (cmake/linux-cross.cmake).
+if(NOT SELL_LADDER_CPU)
+  message(FATAL_ERROR "set SELL_LADDER_CPU to the CPU of a row linux-CPU of tools/release-files")
+endif()
+# try_compile projects read this file too.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES SELL_LADDER_CPU)
+cmake_host_system_information(RESULT host_cpu QUERY OS_PLATFORM)
+if(NOT SELL_LADDER_CPU STREQUAL host_cpu)
+  file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/../tools/architectures" rows
+       REGEX "^[a-z0-9]+ +[^ ]+ +${SELL_LADDER_CPU} ")
+  if(NOT rows)
+    message(FATAL_ERROR "no row of tools/architectures has the processor ${SELL_LADDER_CPU}")
+  endif()
+  string(REGEX REPLACE " .*" "" SELL_LADDER_ARCH "${rows}")
+  include("${CMAKE_CURRENT_LIST_DIR}/linux-cross.cmake")
+endif()
