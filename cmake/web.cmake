@@ -46,7 +46,7 @@ endif()
 # Every file of the page but its service worker, which caches them all.
 set(page_scripts page.js colour-scheme.js output-actions.js ladder-table.js run.js line-mode.js line-editor.js host.js
                  ladder.js program.js load-check.js)
-set(cached_files index.html ${page_scripts} host-protocol.js page.css sell-ladder.js sell-ladder.wasm
+set(cached_files index.html ${page_scripts} host-protocol.js printed-text.js page.css sell-ladder.js sell-ladder.wasm
                  xterm.js xterm.css addon-fit.js manifest.webmanifest icon.svg icon-192.png
                  icon-512.png xterm-LICENSE)
 list(TRANSFORM cached_files PREPEND "${site}/" OUTPUT_VARIABLE cached_paths)
@@ -63,6 +63,8 @@ configure_file(web/index.html.in "${site}/index.html" @ONLY)
 configure_file(web/manifest.webmanifest.in "${site}/manifest.webmanifest" @ONLY)
 # The numbers the program and its hosts exchange (cmake/host_protocol.cmake).
 configure_file(web/host-protocol.js.in "${site}/host-protocol.js" @ONLY)
+# The fixed text the program prints around its amounts (cmake/printed_text.cmake).
+configure_file(web/printed-text.js.in "${site}/printed-text.js" @ONLY)
 
 # The icons for a phone's home screen, drawn from the SVG one.
 find_program(SELL_LADDER_RSVG_CONVERT rsvg-convert REQUIRED)

@@ -1,28 +1,37 @@
 #include "dialogue/summary.hpp"
 
 #include "dialogue/site.hpp"
+#include "table/printed_text.hpp"
 #include "text/upper_case.hpp"
 
 namespace sell_ladder::dialogue {
 
+namespace printed = table::printed;
+
 std::string summary_line(std::string_view ticker, std::string_view shares, std::string_view cost,
                          std::string_view total_cost_text, std::string_view high_text,
                          std::string_view step_text) {
-  std::string line = "\nTicker: ";
+  std::string line = "\n";
+  line += printed::summary::ticker;
   line += text::upper_case(ticker);
-  line += " - Cost Of ";
+  line += printed::summary::shares;
   line += shares;
-  line += " Shares @ $";
+  line += printed::summary::cost;
   line += cost;
-  line += ": $";
+  line += printed::summary::total;
   line += total_cost_text;
-  line += ". Stock Price High Of ~: $";
+  line += printed::summary::high;
   line += high_text;
-  line += ". Incrementing: $";
+  line += printed::summary::step;
   line += step_text;
   return line;
 }
 
-std::string banner_line() { return std::string("\nDownload Free @ ") + site_address; }
+std::string banner_line() {
+  std::string line = "\n";
+  line += printed::banner;
+  line += site_address;
+  return line;
+}
 
 }  // namespace sell_ladder::dialogue

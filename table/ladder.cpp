@@ -1,22 +1,33 @@
 #include "table/ladder.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <string_view>
 
 #include "table/money_text.hpp"
+#include "table/printed_text.hpp"
 
 // Names: as table/ladder.hpp says.
 
 namespace sell_ladder::table {
 namespace {
 
-constexpr std::string_view sell_text = "\tSell @ $";
+namespace row = printed::row;
+
+constexpr std::string_view sell_text = row::price;
 // Each amount's decimals go out together with the fixed text after them;
-// the take's is the line feed and the next row's sell text, which the end
+// the take's is the row's end and the next row's sell text, which the end
 // of the table takes back.
-constexpr FractionEnding<8> price_ending("(+$");
-constexpr FractionEnding<16> gain_ending(")\t\tTake: $");
-constexpr FractionEnding<16> take_ending("\n\tSell @ $");
+constexpr auto row_end_and_sell_text = [] {
+  std::array<char, row::end.size() + row::price.size()> text{};
+  std::copy(row::price.begin(), row::price.end(), std::copy(row::end.begin(), row::end.end(), text.begin()));
+  return text;
+}();
+constexpr FractionEnding<8> price_ending(row::gain);
+constexpr FractionEnding<16> gain_ending(row::take);
+constexpr FractionEnding<16> take_ending(std::string_view(row_end_and_sell_text.data(),
+                                                          row_end_and_sell_text.size()));
 
 // The longest row: three amounts and the fixed texts after them, and the
 // padding that the last ending may write past it.

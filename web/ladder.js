@@ -11,9 +11,14 @@
 // complete once the summary stands again after its rows; anything else
 // (a run that ended early, output of another shape) leaves it incomplete.
 
-// A row; money text is digits, commas, a point, a minus, or nan and inf.
+import { banner, row, summary } from './printed-text.js';
+
+// A row, the program's fixed text around its three amounts; money text is
+// digits, commas, a point, a minus, or nan and inf.
 const money = '([-0-9.,a-z]+)';
-const rowPattern = new RegExp(`^\\tSell @ \\$${money}\\(\\+\\$${money}\\)\\t\\tTake: \\$${money}$`);
+const literal = (text) => text.replace(/[\\^$.*+?()[\]{}|]/g, '\\$&');
+const rowPattern = new RegExp(`^${literal(row.price)}${money}${literal(row.gain)}${money}` +
+  `${literal(row.take)}${money}$`);
 
 // Reads the ladder from pieces of standard output given in order (bytes or
 // text). Keeps the summary line and the ticker it names ("Ticker: ABC -
@@ -60,7 +65,7 @@ export class LadderReader {
   line(line) {
     switch (this.state) {
       case 'prompts':
-        if (line.startsWith('Download Free @ ')) {
+        if (line.startsWith(banner)) {
           this.state = 'banner';
         }
         return;
@@ -68,10 +73,10 @@ export class LadderReader {
         this.state = line === '' ? 'summary' : 'other';
         return;
       case 'summary':
-        if (line.startsWith('Ticker: ')) {
+        if (line.startsWith(summary.ticker)) {
           this.summary = line;
-          const cost = line.indexOf(' - Cost Of ');
-          this.ticker = cost < 0 ? null : line.slice('Ticker: '.length, cost);
+          const shares = line.indexOf(summary.shares);
+          this.ticker = shares < 0 ? null : line.slice(summary.ticker.length, shares);
           this.state = 'gap';
         } else {
           this.state = 'other';

@@ -1,13 +1,17 @@
 // The page's reading of the ladder (web/ladder.js) under node: the cells as
 // printed, pieces of output split anywhere (inside a line, inside a UTF-8
 // sequence), what is not a complete ladder, the rows it keeps, and the CSV.
-// Usage: node --test test/web/ladder_test.mjs
+// The module as the page serves it, from the built site (SITE_FOLDER),
+// where the text it reads the rows by is made (printed-text.js).
+// Usage: SITE_FOLDER=... node --test test/web/ladder_test.mjs
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { LadderReader, ladderCsv, plainNumber } from '../../web/ladder.js';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+
+const { LadderReader, ladderCsv, plainNumber } =
+  await import(pathToFileURL(path.resolve(process.env.SITE_FOLDER, 'ladder.js')).href);
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 

@@ -1,10 +1,15 @@
 // The names the page gives the files it saves (web/output-actions.js), under
 // node: the ticker as the summary line names it, the characters a file
-// name may not hold on some system as _, cut to 100 characters.
-// Usage: node --test test/web/output_actions_test.mjs
+// name may not hold on some system as _, cut to 100 characters. The
+// module as the page serves it, from the built site (SITE_FOLDER), where
+// the modules it imports are made.
+// Usage: SITE_FOLDER=... node --test test/web/output_actions_test.mjs
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { fileName } from '../../web/output-actions.js';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+
+const { fileName } = await import(pathToFileURL(path.resolve(process.env.SITE_FOLDER, 'output-actions.js')).href);
 
 test('fileName names the file after the ticker, made safe and cut to 100 code points', () => {
   const x = (count) => 'X'.repeat(count);
