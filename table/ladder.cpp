@@ -21,7 +21,8 @@ constexpr std::string_view sell_text = row::price;
 // of the table takes back.
 constexpr auto row_end_and_sell_text = [] {
   std::array<char, row::end.size() + row::price.size()> text{};
-  std::copy(row::price.begin(), row::price.end(), std::copy(row::end.begin(), row::end.end(), text.begin()));
+  std::copy(row::price.begin(), row::price.end(),
+            std::copy(row::end.begin(), row::end.end(), text.begin()));
   return text;
 }();
 constexpr FractionEnding<8> price_ending(row::gain);
