@@ -46,11 +46,11 @@ void BM_LadderCents(benchmark::State& state) { ladder(state, 0.01, plain); }
 void BM_LadderDollars(benchmark::State& state) { ladder(state, 1, plain); }
 
 void BM_LadderCentsColumn(benchmark::State& state) {
-  sell_ladder::table::MoneyColumn column;
+  sell_ladder::table::MoneyColumn<> column;
   ladder(state, 0.01, [&](char* out, double amount) { return column.write(out, amount); });
 }
 void BM_LadderDollarsColumn(benchmark::State& state) {
-  sell_ladder::table::MoneyColumn column;
+  sell_ladder::table::MoneyColumn<> column;
   ladder(state, 1, [&](char* out, double amount) { return column.write(out, amount); });
 }
 

@@ -22,7 +22,7 @@ void check(bool ok) {
   }
 }
 
-std::string column_text(sell_ladder::table::MoneyColumn& column, double amount) {
+std::string column_text(sell_ladder::table::MoneyColumn<>& column, double amount) {
   std::array<char, sell_ladder::table::money_text_max_size> text{};
   const char* const end = column.write(text.data(), amount);
   return std::string(text.data(), static_cast<std::size_t>(end - text.data()));
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(exact == sell_ladder::test::exact_money(amount));
   check(sell_ladder::table::money_text(amount) == exact);
   check(exact.size() <= sell_ladder::table::money_text_max_size);
-  sell_ladder::table::MoneyColumn column;
+  sell_ladder::table::MoneyColumn<> column;
   const double neighbour = std::nextafter(amount, 0.0);
   check(column_text(column, amount) == exact);
   check(column_text(column, neighbour) == sell_ladder::table::money_text_exact(neighbour));

@@ -33,7 +33,8 @@ constexpr FractionEnding<16> take_ending(std::string_view(row_end_and_sell_text.
 // The longest row: three amounts and the fixed texts after them, and the
 // padding that the last ending may write past it.
 constexpr std::size_t row_max_size = price_ending.after.size() + gain_ending.after.size() +
-                                     take_ending.after.size() + 3 * money_text_max_size + 16;
+                                     take_ending.after.size() + 3 * money_text_max_size +
+                                     money_column_overrun_max;
 // Rows written between two checks of the output: the room they need is a
 // small part of a block, so that blocks go out nearly full.
 constexpr std::size_t block_rows = 32;
@@ -49,17 +50,16 @@ template <bool gain_is_price>
 void write_rows(double rangecalc, double profitfromcost, double increment, double shares,
                 console::Output& out) {
   const double staticcost = profitfromcost;
-  MoneyColumn prices(price_ending.size);
-  MoneyColumn gains(gain_ending.size);
-  MoneyColumn takes(take_ending.size);
+  MoneyColumn<price_ending> prices;
+  MoneyColumn<gain_ending> gains;
+  MoneyColumn<take_ending> takes;
   // A price the price column holds is at most the high: the loop's test
   // can wait for a price it does not hold.
   prices.keep_at_most(rangecalc);
   if (!(rangecalc >= profitfromcost)) {
     return;
   }
-  // One row; false once it was the last. (Two a turn would save a count
-  // a row here, but cost the WebAssembly build a fifth of its time.)
+  // One row; false once it was the last.
   char* row = nullptr;
   const auto next_row = [&]() {
     profitfromcost = profitfromcost + increment;
@@ -68,17 +68,17 @@ void write_rows(double rangecalc, double profitfromcost, double increment, doubl
     if (prices.holds(profitfromcost)) [[likely]] {
       // Held, so at most the high: the next row comes.
       if constexpr (gain_is_price) {
-        row = prices.write_held_twice(row, profitfromcost, price_ending, gain_ending);
+        row = prices.write_held_twice<gain_ending>(row, profitfromcost);
       } else {
-        row = prices.write_held(row, profitfromcost, price_ending);
-        row = gains.write(row, profit, gain_ending);
+        row = prices.write_held(row, profitfromcost);
+        row = gains.write(row, profit);
       }
-      row = takes.write(row, selltake, take_ending);
+      row = takes.write(row, selltake);
       return true;
     }
-    row = prices.write(row, profitfromcost, price_ending);
-    row = gains.write(row, profit, gain_ending);
-    row = takes.write(row, selltake, take_ending);
+    row = prices.write(row, profitfromcost);
+    row = gains.write(row, profit);
+    row = takes.write(row, selltake);
     if (!(rangecalc >= profitfromcost)) {
       return false;
     }

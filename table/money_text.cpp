@@ -1,5 +1,6 @@
 #include "table/money_text.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <charconv>
@@ -7,14 +8,224 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <optional>
 #include <string_view>
 
+#include "console/precondition.hpp"
 #include "console/std_fallback.hpp"
 
 namespace sell_ladder::table {
 namespace {
 
+using money_detail::ColumnState;
+using money_detail::comma_groups;
 using money_detail::put;
+
+// The layout of a double: the sign bit, then the biased exponent, then the
+// mantissa's bits after its leading one.
+constexpr unsigned mantissa_bits = std::numeric_limits<double>::digits - 1;
+constexpr unsigned exponent_bits = 63 - mantissa_bits;
+constexpr std::uint64_t mantissa_mask = (std::uint64_t{1} << mantissa_bits) - 1;
+constexpr std::uint64_t implicit_bit = std::uint64_t{1} << mantissa_bits;
+// The biased exponent of nan and inf.
+constexpr unsigned exponent_all_ones = (1U << exponent_bits) - 1;
+// The biased exponent of 1.0, which is 2^0.
+constexpr unsigned exponent_bias = std::numeric_limits<double>::max_exponent - 1;
+static_assert(mantissa_bits == 52 && exponent_bits == 11 && exponent_bias == 1023);
+
+// A double as its fields: for a finite one, |amount| = mantissa * 2^exponent
+// exactly.
+struct Decoded {
+  bool negative;
+  bool finite;
+  std::uint64_t mantissa;
+  int exponent;
+};
+
+// Decodes the bits of a double; a subnormal (biased exponent 0) has no
+// leading one and the scale of the least normal binade.
+//   decode(bits of 1.0) -> mantissa 2^52, exponent -52
+//   decode(bits of -0.0) -> negative, mantissa 0, exponent -1074
+constexpr Decoded decode(std::uint64_t bits) noexcept {
+  const auto biased = static_cast<unsigned>(bits >> mantissa_bits) & exponent_all_ones;
+  const std::uint64_t fraction = bits & mantissa_mask;
+  const bool normal = biased != 0;
+  return {
+      .negative = bits >> 63 != 0,
+      .finite = biased != exponent_all_ones,
+      .mantissa = normal ? fraction | implicit_bit : fraction,
+      .exponent = static_cast<int>(normal ? biased : 1) - static_cast<int>(exponent_bias) -
+                  static_cast<int>(mantissa_bits),
+  };
+}
+constexpr std::uint64_t bits_of_one = std::uint64_t{exponent_bias} << mantissa_bits;
+static_assert(decode(bits_of_one).mantissa == implicit_bit && decode(bits_of_one).exponent == -52);
+static_assert(decode(std::uint64_t{1} << 63).negative &&
+              decode(std::uint64_t{1} << 63).exponent == -1074);
+
+// "00" "01" ... "99".
+constexpr std::array<char, 200> digit_pairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// The rounding rule's addend for a shift of 1 to 63: half a unit less one.
+constexpr std::uint64_t rounding_addend(unsigned shift) noexcept {
+  console::expects(shift >= 1 && shift <= 63);
+  // The mask keeps even a shift out of range defined where the check is off.
+  return (std::uint64_t{1} << ((shift - 1) & 63U)) - 1;
+}
+
+// The rounding rule of money_detail::round_kept, for x < 2^63 itself.
+constexpr std::uint64_t shift_rounding_half_even(std::uint64_t x, unsigned shift) noexcept {
+  console::expects(shift >= 1 && shift <= 63 && x < (std::uint64_t{1} << 63));
+  return (x + rounding_addend(shift) + ((x >> shift) & 1U)) >> shift;
+}
+
+// Writes the two digits of pair < 100 at out; returns the end.
+constexpr char* put_pair(char* out, std::uint64_t pair) noexcept {
+  console::expects(pair < 100);
+  return std::copy_n(&digit_pairs[static_cast<std::size_t>(2 * pair)], 2, out);
+}
+
+// Writes a whole number with commas between groups of three; returns the end.
+constexpr char* put_whole(char* out, std::uint64_t whole) noexcept {
+  // The groups after the leading one, least significant first; a 64-bit
+  // number has at most six of them.
+  std::array<std::uint32_t, 6> groups{};
+  std::size_t count = 0;
+  while (whole >= 1000) {
+    const std::uint64_t rest = whole / 1000;
+    groups[count++] = static_cast<std::uint32_t>(whole - rest * 1000);
+    whole = rest;
+  }
+  if (whole >= 100) {
+    out = std::copy_n(&comma_groups[static_cast<std::size_t>(4 * whole + 1)], 3, out);
+  } else if (whole >= 10) {
+    out = put_pair(out, whole);
+  } else {
+    *out++ = static_cast<char>('0' + whole);
+  }
+  for (std::size_t i = count; i > 0; --i) {
+    out = std::copy_n(&comma_groups[std::size_t{4} * groups[i - 1]], 4, out);
+  }
+  return out;
+}
+
+// The cents of |amount|, rounded from its exact value, if it is finite and
+// they fit in 64 bits (|amount| below about 1.8e17); nothing otherwise.
+constexpr std::optional<std::uint64_t> fast_cents(std::uint64_t bits) noexcept {
+  // The cents are 100 * mantissa shifted by the exponent, and the bits
+  // shifted out decide the rounding.
+  const Decoded amount = decode(bits);
+  if (!amount.finite) {
+    return std::nullopt;
+  }
+  const std::uint64_t scaled = amount.mantissa * 100;  // below 2^60
+  const int e = amount.exponent;
+  if (e >= 0) {
+    if (e >= 64 || scaled > (std::numeric_limits<std::uint64_t>::max() >> e)) {
+      return std::nullopt;
+    }
+    return scaled << e;
+  }
+  if (e > -64) {
+    return shift_rounding_half_even(scaled, static_cast<unsigned>(-e));
+  }
+  return 0;  // below 2^-4 cents
+}
+
+// The cents of the amount m * 2^-shift, rounded by the rule.
+constexpr std::uint64_t cents_of(std::uint64_t m, unsigned shift) noexcept {
+  return shift_rounding_half_even(m * 100, shift);
+}
+
+// The least mantissa m of the binade (2^52 to 2^53 - 1) whose amount
+// m * 2^-shift rounds to at least whole.00; 2^53 if none does.
+constexpr std::uint64_t first_reaching(std::uint64_t whole, unsigned shift) noexcept {
+  const std::uint64_t least = implicit_bit;
+  const std::uint64_t most = 2 * implicit_bit - 1;
+  const std::uint64_t cents = 100 * whole;
+  if (cents_of(least, shift) >= cents) {
+    return least;
+  }
+  if (cents_of(most, shift) < cents) {
+    return most + 1;
+  }
+  // So the binade reaches whole - 0.005, at m = (cents - 1/2) * 2^shift / 100,
+  // whose numerator is below 2^64 (cents is at most the binade's own, about
+  // 100 * 2^53 / 2^shift). No mantissa lies on that tie (as
+  // ColumnState::kept_lo says), so the first above it is the least that
+  // rounds to cents.
+  const std::uint64_t m = ((2 * cents - 1) << (shift - 1)) / 100 + 1;
+  console::expects(cents_of(m, shift) >= cents && cents_of(m - 1, shift) < cents);
+  return m;
+}
+
+// The state of the amount whose bits are `bits`, if one holds it (as
+// money_detail::refill says which do).
+constexpr std::optional<ColumnState> state_of(std::uint64_t bits) noexcept {
+  const Decoded amount = decode(bits);
+  // The amount is m * 2^-shift. The state's cent_shift is shift - 2, at
+  // least 1 for the rounding rule, which takes shifts up to 63: the binades
+  // from 2^-11 up to 2^50. Zero, the subnormals, nan and inf lie outside.
+  const int shift = -amount.exponent;
+  if (shift < 3 || shift > 63) {
+    return std::nullopt;
+  }
+  const auto cent_shift = static_cast<unsigned>(shift - 2);
+  const std::uint64_t cents = cents_of(amount.mantissa, cent_shift + 2);
+  const std::uint64_t whole = cents / 100;
+  if (whole >= money_detail::held_whole_limit) {
+    return std::nullopt;
+  }
+  // The whole parts of the interval: [first, end).
+  std::uint64_t first = 0;
+  std::uint64_t end = 10;
+  std::size_t group_size = 4;
+  if (whole >= 1000) {
+    first = whole - whole % 1000;
+    end = first + 1000;
+  } else if (whole >= 100) {
+    first = 100;
+    end = 1000;
+    group_size = 3;
+  } else if (whole >= 10) {
+    first = 10;
+    end = 100;
+    group_size = 2;
+  } else {
+    group_size = 1;
+  }
+  const std::uint64_t least = first_reaching(first, cent_shift + 2);
+  const std::uint64_t past = first_reaching(end, cent_shift + 2);
+  console::expects(least <= amount.mantissa && amount.mantissa < past);
+  ColumnState state{};
+  state.lo = (bits & ~mantissa_mask) + (least - implicit_bit);
+  state.span = past - 1 - least;
+  state.cent_shift = cent_shift;
+  // The cents of `first` in units of 2^-cent_shift: below 2^58, as least's are.
+  const std::uint64_t base = whole >= 1000 ? (100 * first) << cent_shift : 0;
+  const std::uint64_t kept = 25 * least + rounding_addend(cent_shift);
+  console::expects(kept >= base);
+  state.kept_lo = kept - base;
+  state.groups = comma_groups.data() + (4 - group_size);
+  state.group_size = group_size;
+  char* prefix = state.prefix.data();
+  if (amount.negative) {
+    *prefix++ = '-';
+  }
+  if (whole >= 1000) {
+    prefix = put_whole(prefix, first / 1000);
+  }
+  state.prefix_size = static_cast<std::size_t>(prefix - state.prefix.data());
+  return state;
+}
 
 // Writes the grouped form of an ungrouped decimal "digits.dd".
 char* put_grouped(char* out, std::string_view plain) noexcept {
@@ -30,6 +241,67 @@ char* put_grouped(char* out, std::string_view plain) noexcept {
 }
 
 }  // namespace
+
+namespace money_detail {
+
+constinit const ColumnState initial_state = *state_of(bits_of_one);
+// Every column starts holding the binade of 1.0, which writes 1.00 to 2.00.
+static_assert(state_of(bits_of_one)->lo == bits_of_one &&
+              state_of(bits_of_one)->span == mantissa_mask);
+
+std::uint64_t refill(ColumnState& state, std::uint64_t offset) noexcept {
+  const std::uint64_t bits = state.lo + offset;
+  const std::optional<ColumnState> next = state_of(bits);
+  if (!next) {
+    return offset;
+  }
+  state = *next;
+  return bits - state.lo;
+}
+
+void keep_at_most(ColumnState& state, double high) noexcept {
+  const std::uint64_t last = state.lo + state.span;
+  const auto value = [](std::uint64_t bits) { return console::bit_cast<double>(bits); };
+  // Within one sign the values follow the bits: up for positive amounts,
+  // down for negative ones.
+  const bool negative = state.lo >> 63 != 0;
+  const std::uint64_t largest = negative ? state.lo : last;
+  const std::uint64_t smallest = negative ? last : state.lo;
+  if (high >= value(largest)) {
+    return;  // all of them are at most high
+  }
+  if (!(high >= value(smallest))) {
+    // None is: an interval that holds no amount, the one bit pattern of the
+    // signalling not-a-number of payload 1, which no arithmetic yields.
+    state.lo = (std::uint64_t{exponent_all_ones} << mantissa_bits) | 1U;
+    state.span = 0;
+    return;
+  }
+  // high lies in the interval, so its bits do too: those from high's on.
+  const auto high_bits = console::bit_cast<std::uint64_t>(high);
+  if (negative) {
+    state.kept_lo += 25 * (high_bits - state.lo);
+    state.span = last - high_bits;
+    state.lo = high_bits;
+  } else {
+    state.span = high_bits - state.lo;
+  }
+}
+
+char* write_unheld_whole(char* out, std::uint64_t bits, std::size_t& cent) noexcept {
+  const std::optional<std::uint64_t> cents = fast_cents(bits);
+  if (!cents) {
+    cent = 100;
+    return write_money_text_exact(out, console::bit_cast<double>(bits));
+  }
+  const std::uint64_t whole = *cents / 100;
+  *out = '-';
+  out += static_cast<std::ptrdiff_t>(bits >> 63);
+  cent = static_cast<std::size_t>(*cents - whole * 100);
+  return put_whole(out, whole);
+}
+
+}  // namespace money_detail
 
 char* write_money_text_exact(char* out, double amount) noexcept {
   if (std::isnan(amount)) {
@@ -48,142 +320,6 @@ char* write_money_text_exact(char* out, double amount) noexcept {
   assert(converted.ec == std::errc{});
   return put_grouped(
       out, std::string_view(plain.data(), static_cast<std::size_t>(converted.ptr - plain.data())));
-}
-
-char* write_unheld_whole(char* out, std::uint64_t bits, std::size_t& cent) noexcept {
-  std::uint64_t cents = 0;
-  const auto amount = console::bit_cast<double>(bits);
-  if (!money_detail::fast_cents(bits, cents)) {
-    cent = 100;
-    return write_money_text_exact(out, amount);
-  }
-  const std::uint64_t whole = cents / 100;
-  *out = '-';
-  out += static_cast<std::ptrdiff_t>(bits >> 63);
-  cent = static_cast<std::size_t>(cents - whole * 100);
-  return money_detail::put_whole(out, whole);
-}
-
-namespace {
-
-constexpr std::uint64_t fraction_mask = (std::uint64_t{1} << 52) - 1;
-constexpr std::uint64_t implicit_bit = std::uint64_t{1} << 52;
-
-// The cents of the amount m * 2^-shift, rounded by the rule.
-std::uint64_t cents_of(std::uint64_t m, unsigned shift) noexcept {
-  return money_detail::shift_rounding_half_even(m * 100, shift);
-}
-
-// The least mantissa m of the binade (2^52 to 2^53 - 1) whose amount
-// m * 2^-shift rounds to at least whole.00; 2^53 if none does.
-std::uint64_t first_reaching(std::uint64_t whole, unsigned shift) noexcept {
-  const std::uint64_t least = implicit_bit;
-  const std::uint64_t most = 2 * implicit_bit - 1;
-  const std::uint64_t cents = 100 * whole;
-  if (cents_of(least, shift) >= cents) {
-    return least;
-  }
-  if (cents_of(most, shift) < cents) {
-    return most + 1;
-  }
-  // So the binade reaches whole - 0.005, at m = (cents - 1/2) * 2^shift / 100,
-  // whose numerator is below 2^64 (cents is at most the binade's own, about
-  // 100 * 2^53 / 2^shift). That m is never a whole number: 2 * cents - 1 is
-  // odd and not divisible by 25. So no mantissa lies on the tie, and the
-  // first above it is the least that rounds to cents.
-  const std::uint64_t m = ((2 * cents - 1) << (shift - 1)) / 100 + 1;
-  console::expects(cents_of(m, shift) >= cents && cents_of(m - 1, shift) < cents);
-  return m;
-}
-
-}  // namespace
-
-std::uint64_t MoneyColumn::refill(std::uint64_t offset) noexcept {
-  const std::uint64_t bits = lo_ + offset;
-  const std::uint64_t unheld = offset;
-  // Binades where the amount is m * 2^-shift with shift 3 to 63: from 2^-11
-  // up to 2^50 (about 1.1e15), and there whole parts below 10^15. Above,
-  // whole parts are 10^15 and more; below, amounts are 0.00.
-  const auto biased = static_cast<unsigned>((bits >> 52) & 0x7FF);
-  if (biased <= 1011 || biased >= 1073) {
-    return unheld;
-  }
-  const unsigned shift = 1075 - biased;
-  const std::uint64_t binade = bits & ~fraction_mask;  // its first bit pattern
-  const std::uint64_t mantissa = (bits & fraction_mask) | implicit_bit;
-  const std::uint64_t cents = cents_of(mantissa, shift);
-  const std::uint64_t whole = cents / 100;
-  if (whole >= 1'000'000'000'000'000) {
-    return unheld;  // its prefix would not fit
-  }
-  // The whole parts of the interval: [first, end).
-  std::uint64_t first = 0;
-  std::uint64_t end = 10;
-  if (whole >= 1000) {
-    first = whole - whole % 1000;
-    end = first + 1000;
-  } else if (whole >= 100) {
-    first = 100;
-    end = 1000;
-  } else if (whole >= 10) {
-    first = 10;
-    end = 100;
-  }
-  const std::uint64_t least = first_reaching(first, shift);
-  const std::uint64_t past = first_reaching(end, shift);
-  console::expects(least <= mantissa && mantissa < past);
-  lo_ = binade + (least - implicit_bit);
-  span_ = past - 1 - least;
-  cent_shift_ = shift - 2;
-  char* prefix = prefix_.data();
-  *prefix = '-';
-  prefix += static_cast<std::ptrdiff_t>(bits >> 63);
-  // The cents of `first` in units of 2^-cent_shift_: below 2^58, as least's
-  // are. The cut-off half of a cent below them is no double's (100 * first
-  // - 1/2 cents is an odd number of half cents not divisible by 25, so no
-  // dyadic amount), so 25 * least + addend is above them.
-  const std::uint64_t base = whole >= 1000 ? (100 * first) << cent_shift_ : 0;
-  kept_lo_ = 25 * least + money_detail::rounding_addend(cent_shift_) - base;
-  console::expects(25 * least + money_detail::rounding_addend(cent_shift_) >= base);
-  std::size_t group_size = 4;
-  if (whole >= 1000) {
-    prefix = money_detail::put_whole(prefix, first / 1000);
-  } else {
-    group_size = whole >= 100 ? 3 : whole >= 10 ? 2 : 1;
-  }
-  groups_ = money_detail::comma_groups.data() + (4 - group_size);
-  tail_size_ = group_size + ending_size_;
-  prefix_size_ = static_cast<std::size_t>(prefix - prefix_.data());
-  return bits - lo_;
-}
-
-void MoneyColumn::keep_at_most(double high) noexcept {
-  const std::uint64_t last = lo_ + span_;
-  const auto value = [](std::uint64_t bits) { return console::bit_cast<double>(bits); };
-  // Within one sign the values follow the bits: up for positive amounts,
-  // down for negative ones.
-  const bool negative = lo_ >> 63 != 0;
-  const std::uint64_t largest = negative ? lo_ : last;
-  const std::uint64_t smallest = negative ? last : lo_;
-  if (high >= value(largest)) {
-    return;  // all of them are at most high
-  }
-  if (!(high >= value(smallest))) {
-    // None is: an interval that holds no price, the one bit pattern of a
-    // signalling not-a-number, which no sum yields.
-    lo_ = 0x7FF0000000000001;
-    span_ = 0;
-    return;
-  }
-  // high lies in the interval, so its bits do too: those from high's on.
-  const auto high_bits = console::bit_cast<std::uint64_t>(high);
-  if (negative) {
-    kept_lo_ += 25 * (high_bits - lo_);
-    span_ = last - high_bits;
-    lo_ = high_bits;
-  } else {
-    span_ = high_bits - lo_;
-  }
 }
 
 std::string money_text(double amount) {

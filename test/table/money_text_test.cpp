@@ -140,15 +140,22 @@ std::vector<double> hard_amounts(std::size_t random_count) {
   return amounts;
 }
 
+// Endings as the ladder's gain and take columns have them.
+constexpr FractionEnding<8> gain_text("(+$");
+constexpr FractionEnding<16> take_text(")\t\tTake: $");
+// The shortest fixed text in the narrowest and the widest entries.
+constexpr FractionEnding<4> plain_text("");
+constexpr FractionEnding<16> plain_wide_text("");
+
 // Writes with a MoneyColumn, as the ladder does.
-std::string column_text(MoneyColumn& column, double amount) {
+std::string column_text(MoneyColumn<>& column, double amount) {
   std::array<char, money_text_max_size> text{};
   const char* const end = column.write(text.data(), amount);
   return std::string(text.data(), static_cast<std::size_t>(end - text.data()));
 }
 
 TEST(MoneyText, FastPathAgreesWithExactPathByteForByte) {
-  MoneyColumn column;
+  MoneyColumn<> column;
   for (const double amount : hard_amounts(test::random_cases(2'000'000))) {
     const std::string exact = money_text_exact(amount);
     ASSERT_EQ(money_text(amount), exact) << std::hexfloat << amount;
@@ -162,7 +169,7 @@ TEST(MoneyText, FastPathAgreesWithExactPathByteForByte) {
 // A column reuses the text above the last group of three only while that
 // part is unchanged: runs that cross group boundaries, signs and magnitudes.
 TEST(MoneyText, ColumnAgreesWithExactPathAcrossGroupBoundaries) {
-  MoneyColumn column;
+  MoneyColumn<> column;
   const double starts[] = {0, 990, 999'990, 999'999'990, -1'010, 1e16 - 50, 1.8e17 - 500};
   const double steps[] = {0.01, 0.37, 1, 7, 1000.5};
   for (const double start : starts) {
@@ -220,17 +227,16 @@ std::vector<double> interval_edges() {
 // bit pattern at a time, so that each is written both by a refill and by
 // a state made for a neighbour, and the fixed text after it.
 TEST(MoneyText, ColumnAgreesWithExactTextAcrossEveryIntervalEdge) {
-  static constexpr FractionEnding<16> ending(")\t\tTake: $");
   std::array<char, money_text_max_size + 16> text{};
   for (const double edge : interval_edges()) {
     for (const double toward : {-inf, inf}) {
-      MoneyColumn column(ending.size);
+      MoneyColumn<take_text> column;
       double amount = edge;
       for (int i = 0; i < 4; ++i) {
         amount = std::nextafter(amount, toward);
       }
       for (int i = 0; i < 9; ++i) {
-        const char* const end = column.write(text.data(), amount, ending);
+        const char* const end = column.write(text.data(), amount);
         const std::string expected = test::exact_money(amount) + ")\t\tTake: $";
         ASSERT_EQ(std::string(text.data(), static_cast<std::size_t>(end - text.data())), expected)
             << std::hexfloat << amount;
@@ -244,7 +250,7 @@ TEST(MoneyText, ColumnAgreesWithExactTextAcrossEveryIntervalEdge) {
 // the signs, the high on an amount or next to it.
 TEST(MoneyText, ColumnHoldsOnlyAmountsAtMostTheHighItKeeps) {
   {
-    MoneyColumn column;
+    MoneyColumn<> column;
     EXPECT_EQ(column_text(column, 12.5), "12.50");
     column.keep_at_most(12.0);
     EXPECT_FALSE(column.holds(12.5));
@@ -253,7 +259,7 @@ TEST(MoneyText, ColumnHoldsOnlyAmountsAtMostTheHighItKeeps) {
   for (const double amount : {12.5, 1'234.5, -12.5, -1'234.5, 0.001953125, 999.99}) {
     for (const double high : {amount, std::nextafter(amount, -inf), std::nextafter(amount, inf),
                               -amount, 0.0, -0.0, inf, -inf, nan, 2 * amount, amount / 2}) {
-      MoneyColumn column;
+      MoneyColumn<> column;
       std::array<char, money_text_max_size> text{};
       column.write(text.data(), amount);
       column.keep_at_most(high);
@@ -323,8 +329,6 @@ TEST(MoneyText, EndingEntriesOfEveryLayoutAreWhole) {
 // A held amount twice, with the column's ending and then another: the
 // text is the same both times, whatever the digits and the sign.
 TEST(MoneyText, ColumnWritesAHeldAmountTwiceWithEachEnding) {
-  static constexpr FractionEnding<8> ending("(+$");
-  static constexpr FractionEnding<16> second(")\t\tTake: $");
   const struct {
     double amount;
     std::string_view text;
@@ -336,11 +340,11 @@ TEST(MoneyText, ColumnWritesAHeldAmountTwiceWithEachEnding) {
       {999'999'999'999'999.875, "999,999,999,999,999.88(+$999,999,999,999,999.88)\t\tTake: $"},
   };
   for (const auto& c : cases) {
-    MoneyColumn column(ending.size);
+    MoneyColumn<gain_text> column;
     std::array<char, 2 * money_text_max_size + 32> text{};
-    column.write(text.data(), c.amount, ending);
+    column.write(text.data(), c.amount);
     ASSERT_TRUE(column.holds(c.amount)) << c.amount;
-    const char* const end = column.write_held_twice(text.data(), c.amount, ending, second);
+    const char* const end = column.write_held_twice<take_text>(text.data(), c.amount);
     EXPECT_EQ(std::string_view(text.data(), static_cast<std::size_t>(end - text.data())), c.text)
         << c.amount;
   }
@@ -349,7 +353,7 @@ TEST(MoneyText, ColumnWritesAHeldAmountTwiceWithEachEnding) {
 // The column's own form for a kept binade, with the fixed text after the
 // decimals: each amount is written twice, the second time by that form.
 TEST(MoneyText, ColumnWritesTheFixedTextAfterEveryAmount) {
-  static constexpr FractionEnding<8> ending("(+$");
+  const auto& ending = gain_text;
   EXPECT_EQ(std::string_view(ending.entries.data(), 6), ".00(+$");
   EXPECT_EQ(std::string_view(&ending.entries[ending.offset(1)], 6), ".01(+$");
   EXPECT_EQ(std::string_view(&ending.entries[ending.offset(99)], 6), ".99(+$");
@@ -377,14 +381,51 @@ TEST(MoneyText, ColumnWritesTheFixedTextAfterEveryAmount) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(money_text_exact(c.amount) + "(+$", c.text);
-    MoneyColumn column(ending.size);
+    MoneyColumn<gain_text> column;
     for (int pass = 0; pass < 2; ++pass) {
       std::array<char, money_text_max_size + 16> text{};
-      const char* const end = column.write(text.data(), c.amount, ending);
+      const char* const end = column.write(text.data(), c.amount);
       EXPECT_EQ(std::string_view(text.data(), static_cast<std::size_t>(end - text.data())), c.text)
           << c.amount;
     }
   }
+}
+
+// How far past the end it returns a write with `Ending` reaches, in a
+// buffer of a byte no text holds; held twice if the column holds it.
+template <const auto& Ending>
+std::size_t overrun_of(double amount, bool held_twice) {
+  constexpr char untouched = '\xAA';
+  std::array<char, 2 * (money_text_max_size + 16)> text{};
+  text.fill(untouched);
+  MoneyColumn<Ending> column;
+  const char* end = column.write(text.data(), amount);
+  if (held_twice && column.holds(amount)) {
+    text.fill(untouched);
+    end = column.template write_held_twice<Ending>(text.data(), amount);
+  }
+  std::size_t reached = text.size();
+  while (reached > 0 && text[reached - 1] == untouched) {
+    --reached;
+  }
+  return reached - static_cast<std::size_t>(end - text.data());
+}
+
+// No write reaches more than money_column_overrun_max bytes past its end,
+// held or not, and the widest entry with the shortest text reaches it.
+TEST(MoneyText, ColumnWritesNoFurtherPastItsEndThanTheBound) {
+  for (const double amount :
+       {1.0, -1.0, 0.5, 12.5, -999.5, 1'234.5, 1e14 + 0.5, 0.0, -0.0, 1e16, 1e20, nan, -inf}) {
+    for (const bool twice : {false, true}) {
+      EXPECT_LE(overrun_of<plain_text>(amount, twice), money_column_overrun_max) << amount;
+      EXPECT_LE(overrun_of<gain_text>(amount, twice), money_column_overrun_max) << amount;
+      EXPECT_LE(overrun_of<take_text>(amount, twice), money_column_overrun_max) << amount;
+      EXPECT_LE(overrun_of<plain_wide_text>(amount, twice), money_column_overrun_max) << amount;
+    }
+  }
+  // write_money_text(1.0) copies the whole prefix after "1.00".
+  EXPECT_EQ(overrun_of<plain_text>(1.0, false), money_detail::prefix_capacity - 4);
+  EXPECT_EQ(overrun_of<plain_wide_text>(1.0, false), money_column_overrun_max);
 }
 
 TEST(MoneyText, ExactPathAgreesWithDecimalExpansion) {
