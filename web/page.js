@@ -54,9 +54,15 @@ function wire() {
   fit.fit();
   new ResizeObserver(() => fit.fit()).observe(element('terminal'));
   // Tab and Shift-Tab go to the browser, which moves the focus, as anywhere
-  // on a page (a pasted Tab is typed).
-  term.attachCustomKeyEventHandler((event) =>
-    !(event.key === 'Tab' && !event.ctrlKey && !event.altKey && !event.metaKey));
+  // on a page (a pasted Tab is typed). So do Ctrl-V and Cmd-V, which the
+  // browser turns into a paste, as in any text box: the terminal would
+  // send them as ^V, which no answer holds.
+  const movesFocus = (event) =>
+    event.key === 'Tab' && !event.ctrlKey && !event.altKey && !event.metaKey;
+  const pastes = (event) =>
+    (event.key === 'v' || event.key === 'V') && !event.shiftKey && !event.altKey &&
+    event.ctrlKey !== event.metaKey;
+  term.attachCustomKeyEventHandler((event) => !movesFocus(event) && !pastes(event));
   hooks.terminal = term;
 
   let run = null;  // the run in progress, or the one that last ended

@@ -107,6 +107,39 @@ pageTest('a paste types its lines as answers', {}, async (page) => {
   assert.ok(shown.includes(summary('ABC', '100')), 'no summary line');
 });
 
+// Ctrl-V, as a person presses it on a web page, and the help line that
+// names it.
+pageTest('Ctrl-V pastes the clipboard into the terminal, as the help line says', {}, async (page) => {
+  await waitForScreenEnd(page, prompts[0]);
+  await page.evaluate((text) => navigator.clipboard.writeText(text), example.join('\n') + '\n\n');
+  await page.keyboard.press('Control+V');
+  const end = await waitForEnd(page);
+  assert.equal(end.status, 0, 'status');
+  const shown = await screen(page);
+  assert.ok(shown.startsWith(exampleEchoed), `the answers do not stand after their prompts:\n${shown}`);
+  const help = await page.textContent('main > p:last-of-type');
+  assert.ok(/Ctrl-V \(Cmd-V on a Mac\) pastes/.test(help), `the help line does not name Ctrl-V: ${help}`);
+});
+
+// The terminal's frame, focused, has the outline of every other control,
+// in the light scheme (the default) and the dark one.
+pageTest('the focused terminal shows the focus outline in both schemes', {}, async (page) => {
+  await waitForScreenEnd(page, prompts[0]);
+  const outline = (id) => page.evaluate((of) => {
+    const style = getComputedStyle(document.getElementById(of));
+    return `${style.outlineStyle} ${style.outlineWidth} ${style.outlineColor}`;
+  }, id);
+  for (const colorScheme of ['light', 'dark']) {
+    await page.emulateMedia({ colorScheme });
+    await page.focus('#answers');
+    const control = await outline('answers');
+    assert.ok(control.startsWith('solid 3px'), `the answers box's outline, ${colorScheme}: ${control}`);
+    assert.notEqual(await outline('terminal-frame'), control, `an outline without the focus, ${colorScheme}`);
+    await page.focus('.xterm-helper-textarea');
+    assert.equal(await outline('terminal-frame'), control, `the terminal's outline, ${colorScheme}`);
+  }
+});
+
 pageTest('the answers box types all its answers', {}, async (page) => {
   await page.fill('#answers', example.join('\n'));
   await page.click('#type-answers');
