@@ -258,8 +258,8 @@ class MoneyColumn {
   char* put_parts(char* out, Parts parts) const noexcept;
 
   money_detail::ColumnState state_;
-  // What follows the prefix in this column: the group's bytes and Ending's.
-  // (Kept as one sum, the hot path adds it to `out` from memory at once.)
+  // What follows the prefix in this column: the group's bytes and Ending's,
+  // kept as one sum that the hot path adds to `out` at once.
   std::size_t tail_size_;
 };
 

@@ -95,8 +95,6 @@ inline char* MoneyColumn<Ending>::put_parts(char* out, Parts parts) const noexce
   out += state_.prefix_size;
   std::memcpy(out, parts.group, 4);
   // Past the group and the ending at once; the entry goes at its end.
-  // (tail_size_ is read after the copies: read before, it would take a
-  // register of its own, as the copies may write any byte.)
   out += tail_size_ + (ending.size - Ending.size);
   std::memcpy(out - ending.size, &ending.entries[ending.offset_of_fraction(parts.fraction)],
               ending.width());
