@@ -445,9 +445,11 @@ def read_everywhere(name):
     in_cmake = re.compile(r"\$(?:ENV|env)\{%s\}" % name)
     read = re.compile(r"\$\(%s\)|\$\{?%s\b|\$env\{%s\}|env\.%s\b|(?:environ(?:\.get\(|\[)|setting\()[\"']%s"
                       % ((name,) * 5))
-    for folder, _, names in os.walk(SOURCE):
-        if any(part in folder for part in ("/.git", "/build", "/node_modules")):
-            continue
+    for folder, subfolders, names in os.walk(SOURCE):
+        # Not the tree's own build output, packages or history, wherever
+        # the tree itself lies (a build path may hold "build" too).
+        subfolders[:] = [sub for sub in subfolders if folder != SOURCE or not (
+            sub in (".git", "build", "node_modules") or sub.startswith("obj-"))]
         for file in names:
             if file.endswith((".md", ".in", ".html", ".1")) or file == "changelog":
                 continue
