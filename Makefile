@@ -212,13 +212,15 @@ arch: linux
 # repository, checked (tools/make-release), then the site tested in
 # headless Chromium. With SIGNING_KEY=FINGERPRINT (a key of the caller's
 # GnuPG keyring) it is signed; without, it is built unsigned and says so.
-# As root: test-linux runs the static programs in a chroot.
+# The targets that build its files are the table's; test-linux runs the
+# static programs (as root, in a chroot) before they are released.
 RELEASE := build/sell-ladder-$(VERSION)
+RELEASE_TARGETS := $(shell tools/release-file targets)
 SIGNING_KEY ?=
 export SIGNING_KEY
 RELEASE_PACKAGES := mandoc chromium fonts-dejavu-core wine64 unzip gnupg gpgv dpkg-dev debhelper lintian \
   rpm createrepo-c python3
-release: package windows web test-linux rpm arch
+release: $(RELEASE_TARGETS) test-linux
 	@tools/ensure-packages $(RELEASE_PACKAGES)
 	tools/make-release
 	SITE_FOLDER=$(RELEASE)/site SITE_ADDRESS=$(SITE) TEST_OUTPUT=build/web/test-output \
