@@ -129,7 +129,7 @@ ok "the same lines, with the next release's PKGBUILD, upgrade it to $next, which
 tampered=$work/tampered-site
 mkdir "$tampered"
 cp -al "$next_site/." "$tampered/"
-tarball=$tampered/downloads/sell-ladder-$next-linux-$(uname -m).tar.gz
+tarball=$tampered/downloads/$(basename "$(cd "$clone" && tools/release-file "linux-$(uname -m)")")
 cp --remove-destination "$next_site/downloads/$(basename "$tarball")" "$tarball"
 python3 -c 'import sys; data = bytearray(open(sys.argv[1], "rb").read()); data[len(data) // 2] ^= 1
 open(sys.argv[1], "wb").write(data)' "$tarball"
