@@ -60,10 +60,19 @@ def read(path, mode="r"):
         return file.read()
 
 
+def tool(name, *args):
+    """What the tree's tools/NAME prints for ARGS, run in the tree."""
+    return subprocess.run([os.path.join(SOURCE, "tools", name), *args], check=True, capture_output=True,
+                          text=True, cwd=SOURCE).stdout
+
+
+def fact(name):
+    return tool("release-facts", name).strip()
+
+
 README = read("README.md")
 MAN = open(MAN_PAGE, encoding="utf-8").read()
-SITE = subprocess.run([os.path.join(SOURCE, "tools/release-facts"), "site"], check=True,
-                      capture_output=True, text=True).stdout.strip()
+SITE = fact("site")
 ANSWERS = read("test/example/answers", "rb")
 EXAMPLE = read("test/example/stdout", "rb").replace(b"@SELL_LADDER_SITE@", SITE.encode())
 failures = []
@@ -143,20 +152,27 @@ def man_samples(text):
     return found
 
 
+def read_as_listed(doc, accepted, rejected):
+    """Each of `accepted` (bytes), given as the number of shares, is
+    accepted; each of `rejected` is refused there, as `doc` lists them."""
+    for sample in accepted:
+        status, out, err = run(b"abc\n" + sample + b"\n10\n12\n1\n\n")
+        if status != 0 or err:
+            fail("%s says %r is accepted; it gave status %d: %r" % (doc, sample.decode(), status, err))
+    for sample in rejected:
+        status, out, err = run(b"abc\n" + sample + b"\n10\n12\n1\n\n")
+        if not one_diagnostic(status, err) or b"Cost Per Share?" in out:
+            fail("%s says %r is rejected; it gave status %d: %r" % (doc, sample, status, err))
+
+
 def check_man_samples():
     """The man page's samples, read as it says: those of its ANSWERS
     section accepted, those of REJECTED ANSWERS rejected."""
     accepted, rejected = man_samples(man_section("ANSWERS")), man_samples(man_section("REJECTED ANSWERS"))
     if len(accepted) < 6 or len(rejected) < 5:
         fail("the man page's samples were not found: %r, %r" % (accepted, rejected))
-    for sample in accepted:
-        status, out, err = run(b"abc\n" + sample.encode() + b"\n10\n12\n1\n\n")
-        if status != 0 or err:
-            fail("the man page says %r is accepted; it gave status %d: %r" % (sample, status, err))
-    for sample in rejected:
-        status, out, err = run(b"abc\n" + sample.encode() + b"\n10\n12\n1\n\n")
-        if not one_diagnostic(status, err) or b"Cost Per Share?" in out:
-            fail("the man page says %r is rejected; it gave status %d: %r" % (sample, status, err))
+    read_as_listed("the man page", [sample.encode() for sample in accepted],
+                   [sample.encode() for sample in rejected])
 
 
 def check_samples():
@@ -174,14 +190,7 @@ def check_samples():
         rejected.append(answer)
     if len(accepted) < 10 or len(rejected) < 8:
         fail("README's lists of answers were not found: %r, %r" % (accepted, rejected))
-    for sample in accepted:
-        status, out, err = run(b"abc\n" + sample.encode() + b"\n10\n12\n1\n\n")
-        if status != 0 or err:
-            fail("README says %r is accepted; it gave status %d: %r" % (sample, status, err))
-    for sample in rejected:
-        status, out, err = run(b"abc\n" + sample + b"\n10\n12\n1\n\n")
-        if not one_diagnostic(status, err) or b"Cost Per Share?" in out:
-            fail("README says %r is rejected; it gave status %d: %r" % (sample, status, err))
+    read_as_listed("README", [sample.encode() for sample in accepted], rejected)
     # "Values too large become infinity (`1e400`), too small zero (`1e-400`)."
     limits = re.search(r"too large become infinity \(`([^`]+)`\), too small zero \(`([^`]+)`\)", text)
     if not limits:
@@ -293,11 +302,8 @@ def check_exit_statuses():
 
 
 def check_versions():
-    facts = os.path.join(SOURCE, "tools")
-    version = subprocess.run([facts + "/release-facts", "version"], check=True, capture_output=True,
-                             text=True).stdout.strip()
-    listed = subprocess.run([facts + "/release-file", "fields", "--signed", "path", "signed"], check=True,
-                            capture_output=True, text=True, cwd=SOURCE).stdout
+    version = fact("version")
+    listed = tool("release-file", "fields", "--signed", "path", "signed")
     rows = [line.split("\t") for line in listed.splitlines()]
     files = {os.path.basename(path) for path, _ in rows}
     files |= {os.path.basename(path) + ".asc" for path, signed in rows if signed == "asc"}
@@ -323,11 +329,6 @@ def check_versions():
         pattern = re.escape(name).replace("VERSION", re.escape(version)).replace(r"\*", "[^/]*")
         if not any(re.fullmatch(pattern, file) for file in files | folders):
             fail("README names %s, which is no file of the release (tools/release-files)" % name)
-
-def fact(name):
-    return subprocess.run([os.path.join(SOURCE, "tools/release-facts"), name], check=True,
-                          capture_output=True, text=True).stdout.strip()
-
 
 def check_description():
     def words(text):
@@ -381,14 +382,11 @@ def listed(words):
 
 
 def check_architectures():
-    tools = os.path.join(SOURCE, "tools")
-    packaged = set(subprocess.run([tools + "/release-file", "archs"], check=True, capture_output=True,
-                                  text=True, cwd=SOURCE).stdout.split())
+    packaged = set(tool("release-file", "archs").split())
     rows = [line.split() for line in read("tools/architectures").splitlines()
             if line.strip() and not line.startswith("#")]
     others = {row[0] for row in rows if row[4] != "package"}
-    ids = subprocess.run([tools + "/release-file", "fields", "id"], check=True, capture_output=True,
-                         text=True, cwd=SOURCE).stdout.split()
+    ids = tool("release-file", "fields", "id").split()
     cpus = {row_id[len("linux-"):] for row_id in ids if row_id.startswith("linux-")}
     native = packaged - {row[0] for row in rows}
     every = packaged | others | cpus
@@ -520,9 +518,6 @@ def check_hacking():
                 fail("HACKING names %s (%r), which is no file of the tree" % (arg, part))
 
 
-CHECKS = ["example", "description", "samples", "never-ending", "architectures", "commands", "exit-statuses", "versions", "hacking"]
-
-
 def check_next_release():
     """Every other check, in the clone tools/next-release makes: a release is
     its changelog entry, with no edit of the docs."""
@@ -534,7 +529,7 @@ def check_next_release():
         clone = os.path.join(folder, "next")
         version = subprocess.run([os.path.join(SOURCE, "tools/next-release"), clone], check=True,
                                  capture_output=True, text=True).stdout.strip()
-        for check in CHECKS:
+        for check in sorted(set(CHECKS) - {"next-release"}):
             result = subprocess.run([sys.executable, os.path.abspath(__file__), check, clone, PROGRAM,
                                      MAN_PAGE] + sys.argv[5:], capture_output=True, text=True)
             if result.returncode != 0:
@@ -542,10 +537,11 @@ def check_next_release():
                      % (version, check, result.stdout + result.stderr))
 
 
-{"next-release": check_next_release, "hacking": check_hacking, "example": check_example,
- "description": check_description, "never-ending": check_never_ending,
- "architectures": check_architectures, "samples": check_samples, "commands": check_commands,
- "exit-statuses": check_exit_statuses, "versions": check_versions}[CHECK]()
+CHECKS = {"next-release": check_next_release, "hacking": check_hacking, "example": check_example,
+          "description": check_description, "never-ending": check_never_ending,
+          "architectures": check_architectures, "samples": check_samples, "commands": check_commands,
+          "exit-statuses": check_exit_statuses, "versions": check_versions}
+CHECKS[CHECK]()
 if failures:
     sys.exit(1)
 print("ok: " + CHECK)
