@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "console/precondition.hpp"
 #include "table/money_text.hpp"
 #include "table/printed_text.hpp"
 
@@ -42,72 +43,85 @@ static_assert(sell_text.size() + block_rows * row_max_size <= console::Output::b
 
 using money_detail::put;
 
-// The rows of ShowMeTheMoney. With gain_is_price the cost is 0 or -0, and
-// a price the price column holds less either is that price, bit for bit
-// (no column holds zero, nan or inf): the price column writes the gain's
-// text too.
-template <bool gain_is_price>
-void write_rows(double rangecalc, double profitfromcost, double increment, double shares,
-                console::Output& out) {
-  const double staticcost = profitfromcost;
+// The ladder as it runs: the values of ShowMeTheMoney, a column for each
+// amount, and whether the last row is written.
+struct Rows {
+  double rangecalc;
+  double profitfromcost;  // the last written row's price
+  double increment;
+  double shares;
+  double staticcost;
   MoneyColumn<price_ending> prices;
   MoneyColumn<gain_ending> gains;
   MoneyColumn<take_ending> takes;
-  // A price the price column holds is at most the high: the loop's test
-  // can wait for a price it does not hold.
-  prices.keep_at_most(rangecalc);
-  if (!(rangecalc >= profitfromcost)) {
-    return;
-  }
-  // One row; false once it was the last.
-  char* row = nullptr;
-  const auto next_row = [&]() {
-    profitfromcost = profitfromcost + increment;
-    const double profit = profitfromcost - staticcost;
-    const double selltake = shares * profit;
-    if (prices.holds(profitfromcost)) [[likely]] {
+  bool ended = false;
+};
+
+// Writes up to block_rows rows of `rows` at `row`, each followed by the
+// next one's sell text, and returns their end; sets rows.ended after the
+// last. With gain_is_price the cost is 0 or -0, and a price the price
+// column holds less either is that price, bit for bit (no column holds
+// zero, nan or inf): the price column writes the gain's text too.
+template <bool gain_is_price>
+char* write_block(Rows& rows, char* row) {
+  console::expects(!rows.ended);
+  double profitfromcost = rows.profitfromcost;
+  for (std::size_t left = block_rows; left > 0; --left) {
+    profitfromcost = profitfromcost + rows.increment;
+    const double profit = profitfromcost - rows.staticcost;
+    const double selltake = rows.shares * profit;
+    if (rows.prices.holds(profitfromcost)) [[likely]] {
       // Held, so at most the high: the next row comes.
       if constexpr (gain_is_price) {
-        row = prices.write_held_twice<gain_ending>(row, profitfromcost);
+        row = rows.prices.write_held_twice<gain_ending>(row, profitfromcost);
       } else {
-        row = prices.write_held(row, profitfromcost);
-        row = gains.write(row, profit);
+        row = rows.prices.write_held(row, profitfromcost);
+        row = rows.gains.write(row, profit);
       }
-      row = takes.write(row, selltake);
-      return true;
+      row = rows.takes.write(row, selltake);
+      continue;
     }
-    row = prices.write(row, profitfromcost);
-    row = gains.write(row, profit);
-    row = takes.write(row, selltake);
-    if (!(rangecalc >= profitfromcost)) {
-      return false;
+    row = rows.prices.write(row, profitfromcost);
+    row = rows.gains.write(row, profit);
+    row = rows.takes.write(row, selltake);
+    if (!(rows.rangecalc >= profitfromcost)) {
+      rows.ended = true;
+      break;
     }
-    prices.keep_at_most(rangecalc);
-    return true;
-  };
-  // Blocks of rows; the room, the commit and the check of the output once
-  // a block. Each row ends with the next one's sell text, which the row
-  // after it then does not write, and the last one's is not committed.
-  while (!out.failed()) {
-    row = put(out.room(sell_text.size() + block_rows * row_max_size), sell_text);
-    for (std::size_t left = block_rows; left > 0; --left) {
-      if (!next_row()) {
-        out.commit(row - sell_text.size());
-        return;
-      }
-    }
-    out.commit(row - sell_text.size());
+    rows.prices.keep_at_most(rows.rangecalc);
   }
+  rows.profitfromcost = profitfromcost;
+  return row;
 }
 
 }  // namespace
 
 void ShowMeTheMoney(double rangecalc, double profitfromcost, double increment, double shares,
                     console::Output& out) {
-  if (profitfromcost == 0) {
-    write_rows<true>(rangecalc, profitfromcost, increment, shares, out);
-  } else {
-    write_rows<false>(rangecalc, profitfromcost, increment, shares, out);
+  Rows rows{rangecalc, profitfromcost, increment, shares, profitfromcost, {}, {}, {}};
+  // A price the price column holds is at most the high: the loop's test
+  // can wait for a price it does not hold.
+  rows.prices.keep_at_most(rangecalc);
+  if (!(rangecalc >= profitfromcost)) {
+    return;
+  }
+  // A block of rows is a call of its own, through a pointer. V8 runs
+  // WebAssembly first at its baseline tier and moves a function to
+  // optimized code only between its calls: one call for the whole ladder
+  // would run baseline code to its end. The pointer keeps the optimizers
+  // from folding the block back into this, its one caller.
+  char* (*const write_rows_of_block)(Rows&, char*) =
+      profitfromcost == 0 ? &write_block<true> : &write_block<false>;
+  // The room, the commit and the check of the output once a block. Each
+  // row ends with the next one's sell text, which the row after it then
+  // does not write, and the last one's is not committed.
+  while (!out.failed()) {
+    char* row = put(out.room(sell_text.size() + block_rows * row_max_size), sell_text);
+    row = write_rows_of_block(rows, row);
+    out.commit(row - sell_text.size());
+    if (rows.ended) {
+      return;
+    }
   }
 }
 
