@@ -160,14 +160,15 @@ web: node_modules/.installed
 # a node without --test-concurrency runs them one after another (Debian
 # 12's 18.20 has it). WEB_TEST_OPTIONS passes options to the
 # runner: WEB_TEST_OPTIONS=--test-name-pattern=CSV runs the tests whose
-# names match.
+# names match. SELL_LADDER_ENGINE=firefox runs the page's tests in Firefox
+# ESR instead of Chromium (test/web/browser.mjs).
 WEB_TESTS := $(filter-out test/web/site_test.mjs,$(wildcard test/web/*_test.mjs))
 WEB_TEST_OPTIONS ?=
 # node's test runner, its report in TAP (a line a test, the counts at the end).
 NODE_TEST := node --test --test-reporter=tap
 NODE_TEST_CONCURRENCY = $(shell node --test-concurrency=2 -e 0 >/dev/null 2>&1 && echo --test-concurrency=2)
 test-web: web
-	@tools/ensure-packages $(WEB_TEST_PACKAGES)
+	@tools/ensure-packages $(WEB_TEST_PACKAGES) $(if $(filter firefox,$(SELL_LADDER_ENGINE)),firefox-esr)
 	tools/preset web-test --test
 	tools/preset release
 	SITE_FOLDER=build/web/site LINUX_PROGRAM=build/release/sell-ladder SITE_ADDRESS=$(SITE) \

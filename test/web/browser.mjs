@@ -1,15 +1,57 @@
-// Headless Chromium for the browser tests and the benchmarks: Debian's
-// chromium (or $CHROMIUM) driven by playwright-core, as root without its
-// sandbox, and with nothing of its own going to the network, which this
-// machine's closed network would refuse at every start. Its characters are
-// UTF-8 whatever the caller's locale (a fresh system may have none), as on
-// any desktop: a download's name holds any character then.
-import { chromium } from 'playwright-core';
+// The browsers for the browser tests and the benchmarks, each from Debian
+// and driven by playwright-core: headless Chromium (chromium, or
+// $CHROMIUM) as root without its sandbox, with nothing of its own going to
+// the network, which this machine's closed network would refuse at every
+// start; and headless Firefox ESR (firefox-esr, or $FIREFOX) over WebDriver
+// BiDi. SELL_LADDER_ENGINE names the one a run uses: chromium (the
+// default) or firefox. Their characters are UTF-8 whatever the caller's
+// locale (a fresh system may have none), as on any desktop: a download's
+// name holds any character then.
+import { chromium, firefox } from 'playwright-core';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
 
-export function launch() {
+export const engine = process.env.SELL_LADDER_ENGINE || 'chromium';
+const engines = ['chromium', 'firefox'];
+if (!engines.includes(engine)) {
+  throw new Error(`SELL_LADDER_ENGINE=${engine}: the engines are ${engines.join(', ')}`);
+}
+
+const env = { ...process.env, LC_ALL: '', LC_CTYPE: 'C.UTF-8' };
+
+// Firefox as its own phone emulation makes it a phone: touch events, the
+// page's viewport, scrollbars over the page that take none of its width.
+// Its driver ignores a context's isMobile and hasTouch.
+const firefoxPhone = {
+  'dom.w3c_touch_events.enabled': 1,
+  'dom.meta-viewport.enabled': true,
+  'ui.useOverlayScrollbars': 1,
+};
+
+// The browser of this run; with `phone`, one whose contexts can be a
+// phone's (Chromium's all can). Firefox's driver tells of no download,
+// and Firefox saves one in `downloadFolder`.
+export function launch({ phone = false } = {}) {
+  if (engine === 'firefox') {
+    const downloads = mkdtempSync(path.join(tmpdir(), 'sell-ladder-downloads-'));
+    return firefox.launch({
+      channel: 'moz-firefox',
+      executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr',
+      env,
+      downloadsPath: downloads,
+      firefoxUserPrefs: phone ? firefoxPhone : {},
+    }).then((browser) => {
+      const close = browser.close.bind(browser);
+      return Object.assign(browser, {
+        downloadFolder: downloads,
+        close: () => close().finally(() => rmSync(downloads, { recursive: true, force: true })),
+      });
+    });
+  }
   return chromium.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    env: { ...process.env, LC_ALL: '', LC_CTYPE: 'C.UTF-8' },
+    env,
     args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
       '--disable-background-networking', '--disable-component-update', '--disable-sync'],
   });

@@ -31,7 +31,11 @@ pageTest('a program that does not load is said so, and Start again loads it agai
   }
 });
 
-pageTest('a script that does not load is said so, and Start again loads the page again', { pageErrors: /^SyntaxError: Unexpected token '<'/ }, async (page) => {
+pageTest('a script that does not load is said so, and Start again loads the page again', {
+  // HTML run as a script, in Chromium's words and in Firefox's, and
+  // Firefox's word on a module without a script's type (the 404's).
+  pageErrors: /^SyntaxError: (Unexpected token '<'|expected expression, got '<')|^Loading module from .* was blocked because of a disallowed MIME type/,
+}, async (page) => {
   const failures = [
     { file: 'sell-ladder.js', answer: { status: 404, body: '' }, says: 'sell-ladder.js did not load' },
     { file: 'line-mode.js', answer: { status: 404, body: '' }, says: 'page.js (or a module it imports) did not load' },

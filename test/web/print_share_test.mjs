@@ -1,11 +1,12 @@
-// The ladder on paper and passed on: the page printed to PDF in headless
-// Chromium (page.pdf(), the browser's own print) and read back with
+// The ladder on paper and passed on: the page printed to PDF by the
+// browser (page.pdf(), the browser's own print; test/web/browser.mjs) and read back with
 // pdftotext, the Print button, and Share handing the CSV to the system's
 // share sheet where the browser can share files.
 // Usage: SITE_FOLDER=... LINUX_PROGRAM=... SITE_ADDRESS=... node --test test/web/print_share_test.mjs
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
+import { engine } from './browser.mjs';
 import {
   downloaded, example, linuxLadder, outputFolder, pageTest, prompts, repository, runAnswers, setUp,
   summary, waitForScreenEnd,
@@ -15,9 +16,13 @@ setUp();
 
 // The page printed to PDF (A4) in `name`.pdf in the test output: the text
 // of each page as pdftotext lays it out.
+// Firefox's driver hands the page's size to the browser in inches where
+// WebDriver BiDi reads centimetres: asked for 2.54 times the size, Firefox
+// prints on A4.
+const a4 = engine === 'firefox' ? { width: `${21 * 2.54}cm`, height: `${29.7 * 2.54}cm` } : { format: 'A4' };
 async function printed(page, name) {
   const file = path.join(outputFolder, `${name}.pdf`);
-  await page.pdf({ path: file, format: 'A4' });
+  await page.pdf({ path: file, ...a4 });
   return execFileSync('pdftotext', ['-layout', file, '-'], { maxBuffer: 1 << 26 }).toString()
     .replace(/\f$/, '').split('\f');
 }
@@ -25,7 +30,8 @@ async function printed(page, name) {
 // A row of the table as pdftotext lays it out: its three cells.
 const rowLine = (row) => new RegExp(`^\\s*${row.map((cell) => cell.replace(/[$+.]/g, '\\$&')).join('\\s+')}\\s*$`, 'm');
 const header = /^\s*Sell price\s+Gain per share\s+Take\s*$/m;
-const squeezed = (text) => text.replace(/\s+/g, ' ');
+// A ligature that the PDF's font draws (ﬁ) reads as its letters again.
+const squeezed = (text) => text.normalize('NFKC').replace(/\s+/g, ' ');
 // The page's heading: the name, then the paragraph that describes the
 // program (tools/release-facts lead).
 const lead = execFileSync(new URL('../../tools/release-facts', import.meta.url).pathname, ['lead']).toString();

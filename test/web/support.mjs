@@ -1,5 +1,5 @@
 // What the browser tests share: the page's server and the browser
-// (headless Chromium), a test's page under watch (no error in the page, no
+// (test/web/browser.mjs), a test's page under watch (no error in the page, no
 // breach of its Content-Security-Policy, no request anywhere but its own
 // servers), the Linux program's output to hold the page to, and the ways to
 // type at the page's terminal and read it back.
@@ -13,10 +13,10 @@ import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
-import { mkdirSync, readFileSync } from 'node:fs';
+import { mkdirSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { launch, waitForHooks, watchPolicy, withHooks } from './browser.mjs';
+import { engine, launch, waitForHooks, watchPolicy, withHooks } from './browser.mjs';
 import { serve } from './serve.mjs';
 
 export { waitForHooks, withHooks };
@@ -99,6 +99,8 @@ export const ladderCases = [
 
 let server = null;
 let browser = null;
+// Firefox's phone, started for the first test that needs one.
+let phoneBrowser = null;
 const ownServers = new Set();
 
 // Serves `folder` and starts the browser for this file's tests; both go
@@ -111,8 +113,18 @@ export function setUp(folder = siteFolder) {
   });
   after(async () => {
     await browser?.close();
+    await (await phoneBrowser)?.close();
     await server?.close();
   });
+}
+
+// The browser for a test: a phone's where `phone`.
+function browserFor(phone) {
+  if (!phone || engine !== 'firefox') {
+    return browser;
+  }
+  phoneBrowser ??= launch({ phone: true });
+  return phoneBrowser;
 }
 
 // Another server of the test's own, for `folder`: requests to it are the
@@ -142,7 +154,7 @@ const testTimeout = 300000;
 
 export function pageTest(name, options, body) {
   test(name, { timeout: testTimeout }, async () => {
-    const context = await browser.newContext({
+    const context = await (await browserFor(options.phone)).newContext({
       serviceWorkers: options.workers ? 'allow' : 'block',
       ...(options.phone ? { isMobile: true, hasTouch: true } : {}),
     });
@@ -169,7 +181,13 @@ export function pageTest(name, options, body) {
         }
       });
       const errors = [];
-      page.on('pageerror', (error) => errors.push(String(error)));
+      page.on('pageerror', (error) => {
+        // Firefox tells of a policy breach as an error too; the breach is
+        // counted as one already.
+        if (!(engine === 'firefox' && String(error).startsWith('Content-Security-Policy: '))) {
+          errors.push(String(error));
+        }
+      });
       if (options.navigate !== false) {
         await page.goto(server.url);
       }
@@ -269,14 +287,11 @@ export async function typeRestOfExample(page) {
   await waitForScreenEnd(page, banner());
 }
 
-// Pastes `text` into the terminal, as a browser hands over a paste.
+// Pastes `text` into the terminal as a person does: onto the clipboard,
+// then Ctrl-V into the focused terminal.
 export async function paste(page, text) {
-  await page.evaluate((pasted) => {
-    const data = new DataTransfer();
-    data.setData('text/plain', pasted);
-    document.querySelector('.xterm-helper-textarea')
-      .dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
-  }, text);
+  await page.evaluate((pasted) => navigator.clipboard.writeText(pasted), text);
+  await page.keyboard.press('Control+V');
 }
 
 // Runs `answers` through the answers box, to the end of the run.
@@ -314,8 +329,34 @@ export async function shownTable(page) {
 // What the page's button `selector` downloads: the file's suggested name
 // and its bytes.
 export async function downloaded(page, selector) {
+  if (engine === 'firefox') {
+    return downloadedByFirefox(page, selector);
+  }
   const [download] = await Promise.all([page.waitForEvent('download', { timeout: 120000 }), page.click(selector)]);
   return { name: download.suggestedFilename(), bytes: readFileSync(await download.path()) };
+}
+
+// Firefox's driver tells of no download: the file is the one that appears
+// in the browser's download folder, whole once Firefox has renamed it from
+// its .part name. It is taken out of the folder, so that the next one of
+// the same name keeps its name.
+async function downloadedByFirefox(page, selector) {
+  const folder = page.context().browser().downloadFolder;
+  await page.click(selector);
+  const until = Date.now() + 120000;
+  for (;;) {
+    const names = readdirSync(folder);
+    const done = names.filter((name) => !name.endsWith('.part'));
+    if (done.length > 0 && !names.some((name) => name.endsWith('.part'))) {
+      assert.equal(done.length, 1, `more than one download: ${done.join(', ')}`);
+      const file = path.join(folder, done[0]);
+      const bytes = readFileSync(file);
+      rmSync(file);
+      return { name: done[0], bytes };
+    }
+    assert.ok(Date.now() < until, `no download in ${folder} after clicking ${selector}: ${names.join(", ")}`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
 }
 
 // The CSV that Download CSV saves: its name, its bytes, and its records as

@@ -1,10 +1,9 @@
-// The ladder as a table and as CSV, and Copy and Save, in headless
-// Chromium: each held to the Linux program's output.
+// The ladder as a table and as CSV, and Copy and Save, in the browser
+// (test/web/browser.mjs): each held to the Linux program's output.
 // Usage: SITE_FOLDER=... LINUX_PROGRAM=... SITE_ADDRESS=... node --test test/web/table_test.mjs
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
 import {
-  downloadedCsv, example, ladderCases, linux, linuxLadder, pageTest, plain, prompts, rows,
+  downloaded, downloadedCsv, example, ladderCases, linux, linuxLadder, pageTest, plain, prompts, rows,
   runAnswers, setUp, sha256, shownTable, summary, typeAnswers, waitForEnd, waitForScreenEnd,
 } from './support.mjs';
 
@@ -109,21 +108,24 @@ pageTest('Copy and Save give the standard output so far, byte for byte, named af
     await page.waitForFunction(() => document.getElementById('kept').textContent !== '');
     const copied = await page.evaluate(() => navigator.clipboard.readText());
     assert.equal(sha256(Buffer.from(copied, 'utf8')), expected, `${c.ticker}: sha256 of the copied text`);
-    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#save')]);
-    assert.equal(download.suggestedFilename(), `sell-ladder-${c.ticker}.txt`, 'the saved file\'s name');
-    assert.equal(sha256(readFileSync(await download.path())), expected, `${c.ticker}: sha256 of the saved file`);
+    const saved = await downloaded(page, '#save');
+    assert.equal(saved.name, `sell-ladder-${c.ticker}.txt`, 'the saved file\'s name');
+    assert.equal(sha256(saved.bytes), expected, `${c.ticker}: sha256 of the saved file`);
   }
   // Before the summary line, the output so far: the first prompt.
   await page.click('#restart');
   await waitForScreenEnd(page, prompts[0]);
-  const [early] = await Promise.all([page.waitForEvent('download'), page.click('#save')]);
-  assert.equal(early.suggestedFilename(), 'sell-ladder.txt', 'the name before the summary line');
-  assert.equal(readFileSync(await early.path()).toString(), prompts[0], 'the output before the first answer');
+  const early = await downloaded(page, '#save');
+  assert.equal(early.name, 'sell-ladder.txt', 'the name before the summary line');
+  assert.equal(early.bytes.toString(), prompts[0], 'the output before the first answer');
 });
 
 // The browser refuses the clipboard as it does when the person has said no.
+// (Firefox runs it in its first, blank document too, which has no clipboard.)
 const refusedClipboard = () => {
-  navigator.clipboard.writeText = () => Promise.reject(new DOMException('Write permission denied.', 'NotAllowedError'));
+  if (navigator.clipboard) {
+    navigator.clipboard.writeText = () => Promise.reject(new DOMException('Write permission denied.', 'NotAllowedError'));
+  }
 };
 
 pageTest('Copy says why when the browser refuses the clipboard', { initScript: refusedClipboard }, async (page) => {
