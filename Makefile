@@ -40,7 +40,8 @@ WINDOWS_TEST_PACKAGES := $(WINDOWS_PACKAGES) g++ libgtest-dev wine64 tmux
 # and compare with the Linux program, also in tmux; Python's csv module
 # reads the page's CSV, and poppler's pdftotext and pdftoppm its printout.
 WEB_PACKAGES := cmake ninja-build emscripten librsvg2-bin
-WEB_TEST_PACKAGES := $(WEB_PACKAGES) g++ libgtest-dev chromium fonts-dejavu-core tmux python3 poppler-utils
+WEB_TEST_PACKAGES := $(WEB_PACKAGES) g++ libgtest-dev chromium fonts-dejavu-core tmux python3 poppler-utils \
+  xvfb xdotool xclip x11-xserver-utils
 # Debian's node and npm where the machine has no node at all, never over one
 # that is there (a newer node from elsewhere stays as it is). The pinned npm
 # packages run on Debian 12's node 18.

@@ -32,13 +32,16 @@ const firefoxPhone = {
 // The browser of this run; with `phone`, one whose contexts can be a
 // phone's (Chromium's all can). Firefox's driver tells of no download,
 // and Firefox saves one in `downloadFolder`.
-export function launch({ phone = false } = {}) {
+// With `display`, the browser shows its windows on that X display instead
+// of running headless.
+export function launch({ phone = false, display = null } = {}) {
+  const shown = display ? { headless: false, env: { ...env, DISPLAY: display } } : { env };
   if (engine === 'firefox') {
     const downloads = mkdtempSync(path.join(tmpdir(), 'sell-ladder-downloads-'));
     return firefox.launch({
       channel: 'moz-firefox',
       executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr',
-      env,
+      ...shown,
       downloadsPath: downloads,
       firefoxUserPrefs: phone ? firefoxPhone : {},
     }).then((browser) => {
@@ -51,7 +54,7 @@ export function launch({ phone = false } = {}) {
   }
   return chromium.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    env,
+    ...shown,
     args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
       '--disable-background-networking', '--disable-component-update', '--disable-sync'],
   });

@@ -17,6 +17,7 @@ import { mkdirSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { engine, launch, waitForHooks, watchPolicy, withHooks } from './browser.mjs';
+import { startDisplay } from './real_input.mjs';
 import { serve } from './serve.mjs';
 
 export { waitForHooks, withHooks };
@@ -103,20 +104,28 @@ let browser = null;
 let phoneBrowser = null;
 const ownServers = new Set();
 
-// Serves `folder` and starts the browser for this file's tests; both go
-// at its end.
-export function setUp(folder = siteFolder) {
+let display = null;
+
+// Serves `folder` and starts the browser for this file's tests; all go at
+// its end. With `layout`, the browser shows its windows on an X display of
+// the file's own whose keyboard types the characters of `layout`
+// (test/web/real_input.mjs); realDisplay() gives its name.
+export function setUp(folder = siteFolder, { layout = null } = {}) {
   before(async () => {
     server = await serve(folder);
     ownServers.add(server.url);
-    browser = await launch();
+    display = layout === null ? null : await startDisplay(layout);
+    browser = await launch({ display: display?.display });
   });
   after(async () => {
     await browser?.close();
     await (await phoneBrowser)?.close();
+    await display?.close();
     await server?.close();
   });
 }
+
+export const realDisplay = () => display.display;
 
 // The browser for a test: a phone's where `phone`.
 function browserFor(phone) {

@@ -1,0 +1,62 @@
+// A person's keyboard and clipboard for the browser tests: an X display of
+// its own (Xvfb), the browser shown on it, and keys typed and the
+// clipboard filled there by xdotool, xmodmap and xclip, so that the page gets the
+// events a person's typing gives, not those a driver makes up.
+import assert from 'node:assert/strict';
+import { execFileSync, spawn } from 'node:child_process';
+
+// Starts Xvfb on a free display whose keyboard has a key for each
+// character of `layout` beyond ASCII, as a person's layout has the
+// characters they type (xdotool would otherwise map a key to such a
+// character just for the moment it types it, and a browser that read the
+// keys before may take it for the key it was); resolves to {display,
+// close()}.
+export async function startDisplay(layout = '') {
+  const started = await startXvfb();
+  const env = { ...process.env, DISPLAY: started.display };
+  const beyondAscii = [...new Set(Array.from(layout).filter((point) => point.codePointAt(0) > 0x7E))];
+  // The keys of media and launch buttons, at the top of the keycodes.
+  const firstKey = 255 - beyondAscii.length + 1;
+  assert.ok(firstKey > 200, `too many characters for the spare keys: ${beyondAscii.join('')}`);
+  for (const [i, point] of beyondAscii.entries()) {
+    const keysym = `U${point.codePointAt(0).toString(16).toUpperCase().padStart(4, '0')}`;
+    execFileSync('xmodmap', ['-e', `keycode ${firstKey + i} = ${keysym} ${keysym}`], { env });
+  }
+  return started;
+}
+
+// Starts Xvfb on a free display; resolves to {display, close()}.
+function startXvfb() {
+  const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
+    { stdio: ['ignore', 'ignore', 'pipe', 'pipe'] });
+  let said = '';
+  server.stderr.on('data', (bytes) => { said += bytes; });
+  return new Promise((resolve, reject) => {
+    server.once('exit', (status) => reject(new Error(`Xvfb ended with status ${status}: ${said}`)));
+    server.stdio[3].once('data', (number) => resolve({
+      display: `:${String(number).trim()}`,
+      close: () => new Promise((done) => {
+        server.removeAllListeners('exit');
+        server.once('exit', done);
+        server.kill();
+      }),
+    }));
+  });
+}
+
+// The keyboard and clipboard of `display`, for the page that has the
+// browser's focus there.
+export function realInput(display) {
+  const env = { ...process.env, DISPLAY: display };
+  const xdotool = (...args) => execFileSync('xdotool', args, { env });
+  return {
+    // Types `text`, a key for each code point.
+    type: (text) => xdotool('type', '--delay', '15', '--', text),
+    // Presses each of `keys` (X key names: BackSpace, Return, ctrl+v).
+    press: (...keys) => xdotool('key', '--delay', '15', ...keys),
+    // Puts `text` on the clipboard: xclip goes on in the background to
+    // hand it to whoever pastes, until the next copy or the display's end.
+    copy: (text) => execFileSync('xclip', ['-selection', 'clipboard', '-in'],
+      { env, input: text, stdio: ['pipe', 'ignore', 'ignore'] }),
+  };
+}

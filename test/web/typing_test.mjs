@@ -1,0 +1,107 @@
+// Typing as a person types, in the browser shown on an X display of this
+// file's own, with real keys and a real clipboard (test/web/real_input.mjs):
+// answers of every kind, typed with mistakes that Backspace erases again
+// (wide, combining and astral characters among them) or pasted with Ctrl-V;
+// then Save must give the Linux program's standard output for those
+// answers, byte for byte. Each run is drawn from a seed that its name
+// gives, the runs' from 1 on: TYPING_SEED=N runs the one of seed N alone,
+// TYPING_FIRST_SEED=N and TYPING_RUNS=M the M from seed N on.
+// Usage: SITE_FOLDER=... LINUX_PROGRAM=... SITE_ADDRESS=... node --test test/web/typing_test.mjs
+import assert from 'node:assert/strict';
+import { realInput } from './real_input.mjs';
+import {
+  banner, downloaded, linux, pageTest, prompts, realDisplay, setUp, waitForEnd, waitForScreenEnd,
+} from './support.mjs';
+
+// Numbers in [0, 1) from a 32-bit seed (mulberry32).
+function numbers(seed) {
+  let state = seed >>> 0;
+  return () => {
+    state = (state + 0x6D2B79F5) >>> 0;
+    let t = Math.imul(state ^ (state >>> 15), 1 | state);
+    t = (t + Math.imul(t ^ (t >>> 7), 61 | t)) ^ t;
+    return ((t ^ (t >>> 14)) >>> 0) / 2 ** 32;
+  };
+}
+
+// Answers of every kind for each prompt: text of one cell, two cells, a
+// combining mark and beyond U+FFFF; numbers with separators, other digits
+// and signs; one that the program refuses.
+const tickers = ['abc', 'straße', '日本', 'e\u0301t', 'a😀b', '𝄞x', 'a b'];
+const shares = ['100', '1,000', '3.7', '١٠٠', '0.5', 'lots'];
+// Cost, high and step, a short ladder each.
+const ladders = [['10', '12', '1'], ['0', '20', '0.5'], ['12.34', '13', '0.05'], ['-2', '3', '0.25'],
+  ['1,000', '1,010', '1']];
+// What a mistake is made of.
+const slips = ['x', 'Q', '7', ' ', 'ß', '日', '本', '\u0301', '😀', '𝄞'];
+
+// One run's answers and how each is given: typed (with its slips) or
+// pasted.
+function draw(seed) {
+  const next = numbers(seed);
+  const pick = (list) => list[Math.floor(next() * list.length)];
+  const answers = [pick(tickers), pick(shares), ...pick(ladders)];
+  return answers.map((answer) => {
+    if (next() < 0.25) {
+      return { answer, pasted: true };
+    }
+    // Before each code point, now and then a slip of one to three code
+    // points that as many Backspaces take back.
+    const keys = [];
+    for (const point of answer) {
+      if (next() < 0.2) {
+        keys.push({ slip: Array.from({ length: 1 + Math.floor(next() * 3) }, () => pick(slips)).join('') });
+      }
+      keys.push({ text: point });
+    }
+    if (next() < 0.2) {
+      keys.push({ slip: pick(slips) });
+    }
+    return { answer, keys };
+  });
+}
+
+setUp(undefined, { layout: [...tickers, ...shares, ...ladders.flat(), ...slips].join('') });
+
+const firstSeed = Number(process.env.TYPING_SEED || process.env.TYPING_FIRST_SEED || 1);
+const runs = process.env.TYPING_SEED ? 1 : Number(process.env.TYPING_RUNS || 4);
+
+for (let run = 0; run < runs; ++run) {
+  const seed = firstSeed + run;
+  pageTest(`typed and pasted answers give the Linux program's output (TYPING_SEED=${seed})`, {}, async (page) => {
+    const given = draw(seed);
+    const input = `${given.map((g) => g.answer).join('\n')}\n\n`;
+    const expected = linux(input);
+    // The answers the program reads: up to the one it refuses, if any.
+    const asked = prompts.filter((prompt) => expected.out.includes(Buffer.from(prompt))).length;
+    const keyboard = realInput(realDisplay());
+    await page.bringToFront();
+    for (let i = 0; i < asked; ++i) {
+      await waitForScreenEnd(page, prompts[i]);
+      await page.focus('.xterm-helper-textarea');
+      const { answer, pasted, keys } = given[i];
+      if (pasted) {
+        keyboard.copy(`${answer}\n`);
+        keyboard.press('ctrl+v');
+        continue;
+      }
+      for (const key of keys) {
+        if (key.slip) {
+          keyboard.type(key.slip);
+          keyboard.press(...Array.from(key.slip, () => 'BackSpace'));
+        } else {
+          keyboard.type(key.text);
+        }
+      }
+      keyboard.press('Return');
+    }
+    if (expected.status === 0) {
+      await waitForScreenEnd(page, banner());
+      keyboard.press('Return');
+    }
+    const end = await waitForEnd(page);
+    assert.equal(end.status, expected.status, `status for ${JSON.stringify(given)}`);
+    const saved = await downloaded(page, '#save');
+    assert.equal(saved.bytes.toString(), expected.out.toString(), `standard output for ${JSON.stringify(given)}`);
+  });
+}
