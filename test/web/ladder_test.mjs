@@ -8,10 +8,10 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
+import { fileURLToPath } from 'node:url';
+import { importSiteModule } from './site_modules.mjs';
 
-const { LadderReader, ladderCsv, plainNumber } =
-  await import(pathToFileURL(path.resolve(process.env.SITE_FOLDER, 'ladder.js')).href);
+const { LadderReader, ladderCsv, plainNumber } = await importSiteModule('ladder.js');
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 

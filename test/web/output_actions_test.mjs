@@ -6,10 +6,9 @@
 // Usage: SITE_FOLDER=... node --test test/web/output_actions_test.mjs
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import path from 'node:path';
-import { pathToFileURL } from 'node:url';
+import { importSiteModule } from './site_modules.mjs';
 
-const { fileName } = await import(pathToFileURL(path.resolve(process.env.SITE_FOLDER, 'output-actions.js')).href);
+const { fileName } = await importSiteModule('output-actions.js');
 
 test('fileName names the file after the ticker, made safe and cut to 100 code points', () => {
   const x = (count) => 'X'.repeat(count);

@@ -46,8 +46,9 @@ function startXvfb() {
 
 // The keyboard and clipboard of `display`, for the page that has the
 // browser's focus there.
+// xdotool reads its text in UTF-8 whatever the caller's locale.
 export function realInput(display) {
-  const env = { ...process.env, DISPLAY: display };
+  const env = { ...process.env, DISPLAY: display, LC_ALL: 'C.UTF-8' };
   const xdotool = (...args) => execFileSync('xdotool', args, { env });
   return {
     // Types `text`, a key for each code point.
