@@ -3,9 +3,9 @@
 // answers of every kind, typed with mistakes that Backspace erases again
 // (wide, combining and astral characters among them) or pasted with Ctrl-V;
 // then Save must give the Linux program's standard output for those
-// answers, byte for byte. Each run is drawn from a seed that its name
-// gives, the runs' from 1 on: TYPING_SEED=N runs the one of seed N alone,
-// TYPING_FIRST_SEED=N and TYPING_RUNS=M the M from seed N on.
+// answers, byte for byte. Each case is the one its number makes, and its
+// name gives that number; cases 1 to 4 run unless TYPING_CASE=N asks for
+// case N alone, or TYPING_FIRST_CASE=N and TYPING_CASES=M for the M from N on.
 // Usage: SITE_FOLDER=... LINUX_PROGRAM=... SITE_ADDRESS=... node --test test/web/typing_test.mjs
 import assert from 'node:assert/strict';
 import { realInput } from './real_input.mjs';
@@ -13,9 +13,9 @@ import {
   banner, downloaded, linux, pageTest, prompts, realDisplay, setUp, waitForEnd, waitForScreenEnd,
 } from './support.mjs';
 
-// Numbers in [0, 1) from a 32-bit seed (mulberry32).
-function numbers(seed) {
-  let state = seed >>> 0;
+// Numbers in [0, 1), the same ones for the same 32-bit `start` (mulberry32).
+function numbers(start) {
+  let state = start >>> 0;
   return () => {
     state = (state + 0x6D2B79F5) >>> 0;
     let t = Math.imul(state ^ (state >>> 15), 1 | state);
@@ -35,10 +35,10 @@ const ladders = [['10', '12', '1'], ['0', '20', '0.5'], ['12.34', '13', '0.05'],
 // What a mistake is made of.
 const slips = ['x', 'Q', '7', ' ', 'ß', '日', '本', '\u0301', '😀', '𝄞'];
 
-// One run's answers and how each is given: typed (with its slips) or
+// Case `number`'s answers and how each is given: typed (with its slips) or
 // pasted.
-function draw(seed) {
-  const next = numbers(seed);
+function answersOfCase(number) {
+  const next = numbers(number);
   const pick = (list) => list[Math.floor(next() * list.length)];
   const answers = [pick(tickers), pick(shares), ...pick(ladders)];
   return answers.map((answer) => {
@@ -63,13 +63,12 @@ function draw(seed) {
 
 setUp(undefined, { layout: [...tickers, ...shares, ...ladders.flat(), ...slips].join('') });
 
-const firstSeed = Number(process.env.TYPING_SEED || process.env.TYPING_FIRST_SEED || 1);
-const runs = process.env.TYPING_SEED ? 1 : Number(process.env.TYPING_RUNS || 4);
+const firstCase = Number(process.env.TYPING_CASE || process.env.TYPING_FIRST_CASE || 1);
+const cases = process.env.TYPING_CASE ? 1 : Number(process.env.TYPING_CASES || 4);
 
-for (let run = 0; run < runs; ++run) {
-  const seed = firstSeed + run;
-  pageTest(`typed and pasted answers give the Linux program's output (TYPING_SEED=${seed})`, {}, async (page) => {
-    const given = draw(seed);
+for (let number = firstCase; number < firstCase + cases; ++number) {
+  pageTest(`typed and pasted answers give the Linux program's output (TYPING_CASE=${number})`, {}, async (page) => {
+    const given = answersOfCase(number);
     const input = `${given.map((g) => g.answer).join('\n')}\n\n`;
     const expected = linux(input);
     // The answers the program reads: up to the one it refuses, if any.
