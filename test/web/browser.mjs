@@ -30,10 +30,9 @@ const firefoxPhone = {
 };
 
 // The browser of this run; with `phone`, one whose contexts can be a
-// phone's (Chromium's all can). Firefox's driver tells of no download,
-// and Firefox saves one in `downloadFolder`.
-// With `display`, the browser shows its windows on that X display instead
-// of running headless.
+// phone's (Chromium's all can); with `display`, one that shows its windows
+// on that X display instead of running headless. Firefox's driver tells of
+// no download, and Firefox saves one in `downloadFolder`.
 export function launch({ phone = false, display = null } = {}) {
   const shown = display ? { headless: false, env: { ...env, DISPLAY: display } } : { env };
   if (engine === 'firefox') {

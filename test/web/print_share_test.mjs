@@ -1,6 +1,6 @@
 // The ladder on paper and passed on: the page printed to PDF by the
-// browser (page.pdf(), the browser's own print; test/web/browser.mjs) and read back with
-// pdftotext, the Print button, and Share handing the CSV to the system's
+// browser (page.pdf(), the browser's own print; test/web/browser.mjs) and
+// read back with pdftotext, the Print button, and Share handing the CSV to the system's
 // share sheet where the browser can share files.
 // Usage: SITE_FOLDER=... LINUX_PROGRAM=... SITE_ADDRESS=... node --test test/web/print_share_test.mjs
 import assert from 'node:assert/strict';
@@ -14,12 +14,13 @@ import {
 
 setUp();
 
+// A4 as page.pdf() takes it. Firefox's driver hands the page's size to the
+// browser in inches where WebDriver BiDi reads centimetres: asked for 2.54
+// times the size, Firefox prints on A4.
+const a4 = engine === 'firefox' ? { width: `${21 * 2.54}cm`, height: `${29.7 * 2.54}cm` } : { format: 'A4' };
+
 // The page printed to PDF (A4) in `name`.pdf in the test output: the text
 // of each page as pdftotext lays it out.
-// Firefox's driver hands the page's size to the browser in inches where
-// WebDriver BiDi reads centimetres: asked for 2.54 times the size, Firefox
-// prints on A4.
-const a4 = engine === 'firefox' ? { width: `${21 * 2.54}cm`, height: `${29.7 * 2.54}cm` } : { format: 'A4' };
 async function printed(page, name) {
   const file = path.join(outputFolder, `${name}.pdf`);
   await page.pdf({ path: file, ...a4 });

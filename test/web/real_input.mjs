@@ -1,7 +1,8 @@
 // A person's keyboard and clipboard for the browser tests: an X display of
-// its own (Xvfb), the browser shown on it, and keys typed and the
-// clipboard filled there by xdotool, xmodmap and xclip, so that the page gets the
-// events a person's typing gives, not those a driver makes up.
+// its own (Xvfb) with a keyboard made by xmodmap, the browser shown on it,
+// and keys typed and the clipboard filled there by xdotool and xclip, so
+// that the page gets the events a person's typing gives, not those a
+// driver makes up.
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 
@@ -45,8 +46,8 @@ function startXvfb() {
 }
 
 // The keyboard and clipboard of `display`, for the page that has the
-// browser's focus there.
-// xdotool reads its text in UTF-8 whatever the caller's locale.
+// browser's focus there; xdotool reads its text as UTF-8 whatever the
+// caller's locale.
 export function realInput(display) {
   const env = { ...process.env, DISPLAY: display, LC_ALL: 'C.UTF-8' };
   const xdotool = (...args) => execFileSync('xdotool', args, { env });

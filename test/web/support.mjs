@@ -102,9 +102,8 @@ let server = null;
 let browser = null;
 // Firefox's phone, started for the first test that needs one.
 let phoneBrowser = null;
-const ownServers = new Set();
-
 let display = null;
+const ownServers = new Set();
 
 // Serves `folder` and starts the browser for this file's tests; all go at
 // its end. With `layout`, the browser shows its windows on an X display of
@@ -363,7 +362,7 @@ async function downloadedByFirefox(page, selector) {
       rmSync(file);
       return { name: done[0], bytes };
     }
-    assert.ok(Date.now() < until, `no download in ${folder} after clicking ${selector}: ${names.join(", ")}`);
+    assert.ok(Date.now() < until, `no download in ${folder} after clicking ${selector}: ${names.join(', ')}`);
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
 }
