@@ -40,6 +40,7 @@ export class LineModeAddon {
       }
     }));
     this.disposables.push(listenForInsertedText(terminal.textarea, (text) => this.type(text)));
+    this.disposables.push(guardTextarea(terminal.element));
   }
 
   // Undoes all that activate() did. A line the reader still waits for
@@ -190,6 +191,40 @@ function listenForInsertedText(textarea, type) {
     dispose: () => {
       textarea.removeEventListener('keydown', onKeyDown);
       textarea.removeEventListener('input', onInput);
+    },
+  };
+}
+
+// xterm.js takes what a key of an input method typed from the text in its
+// textarea, by where that text stood, and would type some of it a second
+// time in two cases; under `element`, these are kept from it. Answers a
+// disposable.
+// - A paste: xterm.js types the pasted text and empties the textarea, and
+//   then the browser puts the text there too; it is kept out.
+// - A compositionend with no compositionstart, as WebKit sends for a
+//   character beyond U+FFFF: the key has typed its character already, and
+//   xterm.js would type the textarea's text again from where the last
+//   composition began.
+function guardTextarea(element) {
+  let composing = false;
+  const listeners = {
+    paste: (event) => event.preventDefault(),
+    compositionstart: () => { composing = true; },
+    compositionend: (event) => {
+      if (!composing) {
+        event.stopPropagation();
+      }
+      composing = false;
+    },
+  };
+  for (const [type, listener] of Object.entries(listeners)) {
+    element.addEventListener(type, listener, true);
+  }
+  return {
+    dispose: () => {
+      for (const [type, listener] of Object.entries(listeners)) {
+        element.removeEventListener(type, listener, true);
+      }
     },
   };
 }

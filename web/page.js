@@ -73,6 +73,7 @@ function wire() {
     rows: element('ladder-rows'),
     more: element('ladder-more'),
     link: element('to-ladder'),
+    sheet: element('ladder-sheet'),
   });
   const actions = new OutputActions(() => run, {
     buttons: {

@@ -1,0 +1,117 @@
+// WebKitGTK, Safari's engine, for the browser tests: Debian's MiniBrowser
+// driven by its WebDriver (WebKitWebDriver, webkit2gtk-driver) over
+// WebDriver's HTTP protocol, which node's fetch speaks. MiniBrowser has no
+// headless mode: it shows its window on an X display of the caller's
+// (test/web/real_input.mjs), where real keys type at it. One driver has one
+// session at a time, so each browser gets a driver of its own.
+import { spawn } from 'node:child_process';
+import { createServer } from 'node:net';
+
+const miniBrowser = process.env.MINIBROWSER || '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+
+// A port that nothing listens on now.
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const probe = createServer().once('error', reject);
+    probe.listen(0, '127.0.0.1', () => {
+      const { port } = probe.address();
+      probe.close(() => resolve(port));
+    });
+  });
+}
+
+// Sends one WebDriver command; resolves to its value, or rejects with the
+// driver's error.
+async function command(base, method, route, body) {
+  const response = await fetch(base + route, {
+    method,
+    headers: { 'Content-Type': 'application/json' },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  const { value } = await response.json();
+  if (value !== null && typeof value === 'object' && 'error' in value) {
+    throw new Error(`WebDriver ${route}: ${value.error}: ${value.message}`);
+  }
+  return value;
+}
+
+// Starts MiniBrowser on X display `display`; resolves to the page it shows,
+// whose close() ends browser and driver.
+export async function openWebKit(display) {
+  const port = await freePort();
+  const driver = spawn(process.env.WEBKITWEBDRIVER || 'WebKitWebDriver', [`--port=${port}`],
+    { env: { ...process.env, DISPLAY: display, LC_ALL: 'C.UTF-8' }, stdio: 'ignore' });
+  const base = `http://127.0.0.1:${port}`;
+  const until = Date.now() + 30000;
+  for (;;) {
+    try {
+      await command(base, 'GET', '/status');
+      break;
+    } catch (error) {
+      if (Date.now() > until || driver.exitCode !== null) {
+        driver.kill();
+        throw new Error(`WebKitWebDriver did not start: ${error.message}`);
+      }
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+  }
+  const { sessionId } = await command(base, 'POST', '/session', {
+    capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: miniBrowser, args: ['--automation'] } } },
+  });
+  return new WebKitPage(base, `/session/${sessionId}`, driver);
+}
+
+// The page of one session, with the calls of playwright's Page that the
+// tests use, by the same names.
+class WebKitPage {
+  constructor(base, session, driver) {
+    this.base = base;
+    this.session = session;
+    this.driver = driver;
+  }
+
+  send(method, route, body) {
+    return command(this.base, method, this.session + route, body);
+  }
+
+  goto(url) {
+    return this.send('POST', '/url', { url });
+  }
+
+  // `script` (a function, or an expression's text) in the page, on `arg`;
+  // resolves to its value, awaited, as JSON.
+  evaluate(script, arg = null) {
+    const body = typeof script === 'function' ? `(${script.toString()})(arguments[0])` : script;
+    return this.send('POST', '/execute/async', {
+      script: `const done = arguments[arguments.length - 1];
+        Promise.resolve().then(() => ${body}).then((value) => done({ value }), (error) => done({ error: String(error) }));`,
+      args: [arg],
+    }).then(({ value, error }) => {
+      if (error !== undefined) {
+        throw new Error(error);
+      }
+      return value;
+    });
+  }
+
+  focus(selector) {
+    return this.evaluate((which) => document.querySelector(which).focus(), selector);
+  }
+
+  waitForTimeout(ms) {
+    return new Promise((resolve) => setTimeout(resolve, ms));
+  }
+
+  // The page's window is the only one on its display, and has its focus.
+  bringToFront() {
+    return Promise.resolve();
+  }
+
+  async close() {
+    try {
+      await this.send('DELETE', '');
+    } finally {
+      this.driver.kill();
+    }
+  }
+}
