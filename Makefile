@@ -37,11 +37,13 @@ WINDOWS_TEST_PACKAGES := $(WINDOWS_PACKAGES) g++ libgtest-dev wine64 tmux
 # the npm packages of package.json (the page's terminal, the tests' browser
 # driver and checker; pinned in package-lock.json, `npm ci`) with the
 # machine's own node and npm. The browser tests drive Debian's chromium,
-# and compare with the Linux program, also in tmux; Python's csv module
-# reads the page's CSV, and poppler's pdftotext and pdftoppm its printout.
+# and WebKitGTK's MiniBrowser through its WebDriver, printing there with
+# PyGObject; they type with real keys on an X display of their own; they
+# compare with the Linux program, also in tmux; Python's csv module reads
+# the page's CSV, and poppler's pdftotext and pdftoppm its printout.
 WEB_PACKAGES := cmake ninja-build emscripten librsvg2-bin
 WEB_TEST_PACKAGES := $(WEB_PACKAGES) g++ libgtest-dev chromium fonts-dejavu-core tmux python3 poppler-utils \
-  xvfb xdotool xclip x11-xserver-utils
+  xvfb xdotool xclip x11-xserver-utils webkit2gtk-driver gir1.2-webkit2-4.1 python3-gi
 # Debian's node and npm where the machine has no node at all, never over one
 # that is there (a newer node from elsewhere stays as it is). The pinned npm
 # packages run on Debian 12's node 18.
@@ -155,8 +157,9 @@ web: node_modules/.installed
 	tools/preset web
 
 # The unit tests in WebAssembly under node, the page's tests on node's test
-# runner (test/web/*_test.mjs: the page in headless Chromium, its modules
-# under node), and sell-ladder-node against the Linux program. The test
+# runner (test/web/*_test.mjs: the page in headless Chromium and in
+# WebKitGTK, its modules under node; each test's name starts with its
+# engine's), and sell-ladder-node against the Linux program. The test
 # files run two at a time (they wait on the page more than they compute);
 # a node without --test-concurrency runs them one after another (Debian
 # 12's 18.20 has it). WEB_TEST_OPTIONS passes options to the

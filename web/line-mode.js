@@ -39,8 +39,7 @@ export class LineModeAddon {
         this.type(data);
       }
     }));
-    this.disposables.push(listenForInsertedText(terminal.textarea, (text) => this.type(text)));
-    this.disposables.push(guardTextarea(terminal.element));
+    this.disposables.push(listenToTextarea(terminal, (text) => this.type(text)));
   }
 
   // Undoes all that activate() did. A line the reader still waits for
@@ -173,58 +172,64 @@ class PastedLines {
   }
 }
 
-// In screen-reader mode xterm.js takes text only from key presses and
-// compositions; calls `type` with text inserted into `textarea` with no key
-// press (an emoji or symbol picker, dictation). Answers a disposable.
-function listenForInsertedText(textarea, type) {
-  let keyPressed = false;
-  const onKeyDown = () => { keyPressed = true; };
-  const onInput = (event) => {
-    if (event.inputType === 'insertText' && event.data && !event.isComposing && !keyPressed) {
-      type(event.data);
-    }
-    keyPressed = false;
-  };
-  textarea.addEventListener('keydown', onKeyDown);
-  textarea.addEventListener('input', onInput);
-  return {
-    dispose: () => {
-      textarea.removeEventListener('keydown', onKeyDown);
-      textarea.removeEventListener('input', onInput);
-    },
-  };
-}
-
-// xterm.js takes what a key of an input method typed from the text in its
-// textarea, by where that text stood, and would type some of it a second
-// time in two cases; under `element`, these are kept from it. Answers a
-// disposable.
+// What reaches the terminal through its textarea: calls `type` with what
+// xterm.js alone would lose or type twice. Answers a disposable.
+// - Text inserted with no key press (an emoji or symbol picker,
+//   dictation): in screen-reader mode xterm.js takes text only from key
+//   presses and compositions.
+// - A key that gives keyCode 229 outside a composition (Chromium and WebKit
+//   for a character beyond U+FFFF typed, an input method's punctuation):
+//   xterm.js would type what its textarea's text became, and WebKit can
+//   have changed a space of that text to U+00A0 on the way, so that all of
+//   it was typed again. The key is kept from xterm.js, and the text it
+//   inserts is typed here.
+// - A compositionend that no compositionstart opened (WebKit's, after such
+//   a key): xterm.js would type the textarea's text again from where the
+//   last composition began.
 // - A paste: xterm.js types the pasted text and empties the textarea, and
-//   then the browser puts the text there too; it is kept out.
-// - A compositionend with no compositionstart, as WebKit sends for a
-//   character beyond U+FFFF: the key has typed its character already, and
-//   xterm.js would type the textarea's text again from where the last
-//   composition began.
-function guardTextarea(element) {
+//   the browser would put the text there too.
+function listenToTextarea(terminal, type) {
   let composing = false;
-  const listeners = {
-    paste: (event) => event.preventDefault(),
+  // Whether what is inserted next is xterm.js's: a key that it took (one
+  // it handles whole it keeps from the textarea's own listeners, and
+  // inserts nothing) or a composition's end.
+  let pressed = false;
+  const around = {
+    keydown: (event) => {
+      if (event.keyCode === 229 && !composing) {
+        event.stopPropagation();
+        pressed = false;
+      }
+    },
     compositionstart: () => { composing = true; },
     compositionend: (event) => {
       if (!composing) {
         event.stopPropagation();
+      } else {
+        pressed = true;
       }
       composing = false;
     },
+    paste: (event) => event.preventDefault(),
   };
-  for (const [type, listener] of Object.entries(listeners)) {
-    element.addEventListener(type, listener, true);
-  }
-  return {
-    dispose: () => {
-      for (const [type, listener] of Object.entries(listeners)) {
-        element.removeEventListener(type, listener, true);
+  const at = {
+    keydown: () => { pressed = true; },
+    input: (event) => {
+      if ((event.inputType === 'insertText' || event.inputType === 'insertFromComposition') && event.data &&
+          !composing && !pressed) {
+        type(event.data);
       }
+      pressed = false;
     },
   };
+  const listen = (add) => {
+    for (const [name, listener] of Object.entries(around)) {
+      terminal.element[add](name, listener, true);
+    }
+    for (const [name, listener] of Object.entries(at)) {
+      terminal.textarea[add](name, listener);
+    }
+  };
+  listen('addEventListener');
+  return { dispose: () => listen('removeEventListener') };
 }

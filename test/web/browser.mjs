@@ -13,10 +13,12 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 
 export const engine = process.env.SELL_LADDER_ENGINE || 'chromium';
-const engines = ['chromium', 'firefox'];
-if (!engines.includes(engine)) {
-  throw new Error(`SELL_LADDER_ENGINE=${engine}: the engines are ${engines.join(', ')}`);
+// Each engine by the name its tests' names start with.
+const engines = { chromium: 'Chromium', firefox: 'Firefox' };
+if (!(engine in engines)) {
+  throw new Error(`SELL_LADDER_ENGINE=${engine}: the engines are ${Object.keys(engines).join(', ')}`);
 }
+export const engineName = engines[engine];
 
 const env = { ...process.env, LC_ALL: '', LC_CTYPE: 'C.UTF-8' };
 

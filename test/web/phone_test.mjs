@@ -54,7 +54,7 @@ pageTest('the ladder\'s table at a phone\'s width: it fits, amounts of 20 digits
       await page.reload();
       await runAnswers(page, c.answers);
       const sizes = await page.evaluate(() => {
-        const table = document.querySelector('#ladder table');
+        const table = document.querySelector('#ladder > table');
         const cell = table.tBodies[0].rows[0].cells[2];
         return {
           page: document.documentElement.scrollWidth,
@@ -77,7 +77,7 @@ pageTest('the ladder\'s table at a phone\'s width: it fits, amounts of 20 digits
 
 pageTest('the ladder\'s table in the accessibility tree', {}, async (page) => {
   await runAnswers(page, example);
-  const tree = await page.locator('#ladder table').ariaSnapshot();
+  const tree = await page.locator('#ladder > table').ariaSnapshot();
   for (const part of ['columnheader "Sell price"', 'columnheader "Gain per share"', 'columnheader "Take"',
     'row "$12.00 +$2.00 $200.00"', 'cell "$12.00"', 'cell "+$2.00"', 'cell "$200.00"', summary('ABC', '100')]) {
     assert.ok(tree.includes(part), `the accessibility tree of the table lacks ${part}:\n${tree}`);

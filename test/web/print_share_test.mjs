@@ -8,8 +8,8 @@ import { execFileSync } from 'node:child_process';
 import path from 'node:path';
 import { engine } from './browser.mjs';
 import {
-  downloaded, example, linuxLadder, outputFolder, pageTest, prompts, repository, runAnswers, setUp,
-  summary, waitForScreenEnd,
+  assertPagesOfRows, downloaded, example, header, linuxLadder, outputFolder, pageTest, pdfPages, prompts,
+  repository, rowLine, runAnswers, setUp, summary, waitForScreenEnd,
 } from './support.mjs';
 
 setUp();
@@ -24,13 +24,9 @@ const a4 = engine === 'firefox' ? { width: `${21 * 2.54}cm`, height: `${29.7 * 2
 async function printed(page, name) {
   const file = path.join(outputFolder, `${name}.pdf`);
   await page.pdf({ path: file, ...a4 });
-  return execFileSync('pdftotext', ['-layout', file, '-'], { maxBuffer: 1 << 26 }).toString()
-    .replace(/\f$/, '').split('\f');
+  return pdfPages(file);
 }
 
-// A row of the table as pdftotext lays it out: its three cells.
-const rowLine = (row) => new RegExp(`^\\s*${row.map((cell) => cell.replace(/[$+.]/g, '\\$&')).join('\\s+')}\\s*$`, 'm');
-const header = /^\s*Sell price\s+Gain per share\s+Take\s*$/m;
 // A ligature that the PDF's font draws (ﬁ) reads as its letters again.
 const squeezed = (text) => text.normalize('NFKC').replace(/\s+/g, ' ');
 // The page's heading: the name, then the paragraph that describes the
@@ -81,19 +77,7 @@ pageTest('a 300-row ladder on paper: every row, none split, the header on every 
   await runAnswers(page, answers);
   const expected = linuxLadder(answers).rows;
   assert.equal(expected.length, 300, 'rows of the Linux program');
-  const pages = await printed(page, 'print-300-rows');
-  assert.ok(pages.length > 1, `${pages.length} page`);
-  let next = 0;
-  for (const [i, text] of pages.entries()) {
-    assert.match(text, header, `the header on page ${i + 1}`);
-    // This page's rows, whole and in order, go on from the last page's.
-    const lines = text.split('\n').filter((line) => /^\s*\$/.test(line));
-    for (const line of lines) {
-      assert.match(line, rowLine(expected[next]), `row ${next + 1} on page ${i + 1}`);
-      next += 1;
-    }
-  }
-  assert.equal(next, 300, 'rows on paper');
+  assertPagesOfRows(await printed(page, 'print-300-rows'), expected);
 });
 
 pageTest('Print prints the page, the sheet dated the day it is printed', {

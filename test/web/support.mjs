@@ -11,12 +11,12 @@
 // SITE_FOLDER/../test-output).
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { mkdirSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { engine, launch, waitForHooks, watchPolicy, withHooks } from './browser.mjs';
+import { engine, engineName, launch, waitForHooks, watchPolicy, withHooks } from './browser.mjs';
 import { startDisplay } from './real_input.mjs';
 import { serve } from './serve.mjs';
 
@@ -143,11 +143,11 @@ export async function serveAnother(folder) {
   return other;
 }
 
-// Declares a test of the page: `body(page)` runs on a page that has
-// navigated to the page's server, in a browser context of its own. Then no
-// error may have been thrown in the page, no breach of its policy and no
-// request have gone anywhere but the test's own servers, but for what
-// `options` expect:
+// Declares a test of the page, named after the engine first: `body(page)`
+// runs on a page that has navigated to the page's server, in a browser
+// context of its own. Then no error may have been thrown in the page, no
+// breach of its policy and no request have gone anywhere but the test's own
+// servers, but for what `options` expect:
 //   phone          a phone's context: mobile, touch
 //   workers        service workers allowed (elsewhere a reload must reach
 //                  the server, and the routes of the tests that break it)
@@ -161,7 +161,7 @@ export async function serveAnother(folder) {
 const testTimeout = 300000;
 
 export function pageTest(name, options, body) {
-  test(name, { timeout: testTimeout }, async () => {
+  test(`${engineName}: ${name}`, { timeout: testTimeout }, async () => {
     const context = await (await browserFor(options.phone)).newContext({
       serviceWorkers: options.workers ? 'allow' : 'block',
       ...(options.phone ? { isMobile: true, hasTouch: true } : {}),
@@ -322,7 +322,7 @@ export async function outputDigest(page) {
 // The ladder's table as the page shows it.
 export async function shownTable(page) {
   return page.evaluate(() => {
-    const table = document.querySelector('#ladder table');
+    const table = document.querySelector('#ladder > table');
     const more = document.getElementById('ladder-more');
     return {
       visible: !document.getElementById('ladder').hidden,
@@ -377,6 +377,36 @@ json.dump(list(csv.reader(text, strict=True)), sys.stdout)`],
   { input: csv.bytes, maxBuffer: 1 << 30 });
   assert.equal(read.status, 0, `python's csv module could not read the file: ${read.stderr}`);
   return { ...csv, records: JSON.parse(read.stdout) };
+}
+
+// The text of each page of the PDF `file` as pdftotext lays it out.
+export function pdfPages(file) {
+  return execFileSync('pdftotext', ['-layout', file, '-'], { maxBuffer: 1 << 26 }).toString()
+    .replace(/\f$/, '').split('\f');
+}
+
+// A row of the ladder's table as pdftotext lays it out: its three cells;
+// and the table's header.
+export const rowLine = (row) =>
+  new RegExp(`^\\s*${row.map((cell) => cell.replace(/[$+.]/g, '\\$&')).join('\\s+')}\\s*$`, 'm');
+export const header = /^\s*Sell price\s+Gain per share\s+Take\s*$/m;
+
+// Holds printed `pages` (pdfPages) to the ladder's `rows` (linuxLadder):
+// more than one page, the header on each, and on each the rows that go on
+// from the last page's, whole and in order, to the last row.
+export function assertPagesOfRows(pages, rows) {
+  assert.ok(pages.length > 1, `${pages.length} page`);
+  let next = 0;
+  for (const [i, text] of pages.entries()) {
+    assert.match(text, header, `the header on page ${i + 1}`);
+    const lines = text.split('\n').filter((line) => /^\s*\$/.test(line));
+    for (const line of lines) {
+      assert.ok(next < rows.length, `more rows than ${rows.length} on paper: ${line}`);
+      assert.match(line, rowLine(rows[next]), `row ${next + 1} on page ${i + 1}`);
+      next += 1;
+    }
+  }
+  assert.equal(next, rows.length, 'rows on paper');
 }
 
 // axe-core (from npm, package-lock.json) in the page, served as one of its

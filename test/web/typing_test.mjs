@@ -1,72 +1,19 @@
 // Typing as a person types, in the browser shown on an X display of this
 // file's own, with real keys and a real clipboard (test/web/real_input.mjs):
-// answers of every kind, typed with mistakes that Backspace erases again
-// (wide, combining and astral characters among them) or pasted with Ctrl-V;
-// then Save must give the Linux program's standard output for those
-// answers, byte for byte. Each case is the one its number makes, and its
-// name gives that number; cases 1 to 4 run unless TYPING_CASE=N asks for
-// case N alone, or TYPING_FIRST_CASE=N and TYPING_CASES=M for the M from N on.
+// the cases of test/web/typing_cases.mjs, after which Save must give the
+// Linux program's standard output for those answers, byte for byte. Each
+// test's name gives its case's number.
 // Usage: SITE_FOLDER=... LINUX_PROGRAM=... SITE_ADDRESS=... node --test test/web/typing_test.mjs
 import assert from 'node:assert/strict';
 import { realInput } from './real_input.mjs';
+import { answersOfCase, caseNumbers, giveAnswers, layout } from './typing_cases.mjs';
 import {
   banner, downloaded, linux, pageTest, prompts, realDisplay, setUp, waitForEnd, waitForScreenEnd,
 } from './support.mjs';
 
-// Numbers in [0, 1), the same ones for the same 32-bit `start` (mulberry32).
-function numbers(start) {
-  let state = start >>> 0;
-  return () => {
-    state = (state + 0x6D2B79F5) >>> 0;
-    let t = Math.imul(state ^ (state >>> 15), 1 | state);
-    t = (t + Math.imul(t ^ (t >>> 7), 61 | t)) ^ t;
-    return ((t ^ (t >>> 14)) >>> 0) / 2 ** 32;
-  };
-}
+setUp(undefined, { layout });
 
-// Answers of every kind for each prompt: text of one cell, two cells, a
-// combining mark and beyond U+FFFF; numbers with separators, other digits
-// and signs; one that the program refuses.
-const tickers = ['abc', 'straße', '日本', 'e\u0301t', 'a😀b', '𝄞x', 'a b'];
-const shares = ['100', '1,000', '3.7', '١٠٠', '0.5', 'lots'];
-// Cost, high and step, a short ladder each.
-const ladders = [['10', '12', '1'], ['0', '20', '0.5'], ['12.34', '13', '0.05'], ['-2', '3', '0.25'],
-  ['1,000', '1,010', '1']];
-// What a mistake is made of.
-const slips = ['x', 'Q', '7', ' ', 'ß', '日', '本', '\u0301', '😀', '𝄞'];
-
-// Case `number`'s answers and how each is given: typed (with its slips) or
-// pasted.
-function answersOfCase(number) {
-  const next = numbers(number);
-  const pick = (list) => list[Math.floor(next() * list.length)];
-  const answers = [pick(tickers), pick(shares), ...pick(ladders)];
-  return answers.map((answer) => {
-    if (next() < 0.25) {
-      return { answer, pasted: true };
-    }
-    // Before each code point, now and then a slip of one to three code
-    // points that as many Backspaces take back.
-    const keys = [];
-    for (const point of answer) {
-      if (next() < 0.2) {
-        keys.push({ slip: Array.from({ length: 1 + Math.floor(next() * 3) }, () => pick(slips)).join('') });
-      }
-      keys.push({ text: point });
-    }
-    if (next() < 0.2) {
-      keys.push({ slip: pick(slips) });
-    }
-    return { answer, keys };
-  });
-}
-
-setUp(undefined, { layout: [...tickers, ...shares, ...ladders.flat(), ...slips].join('') });
-
-const firstCase = Number(process.env.TYPING_CASE || process.env.TYPING_FIRST_CASE || 1);
-const cases = process.env.TYPING_CASE ? 1 : Number(process.env.TYPING_CASES || 4);
-
-for (let number = firstCase; number < firstCase + cases; ++number) {
+for (const number of caseNumbers) {
   pageTest(`typed and pasted answers give the Linux program's output (TYPING_CASE=${number})`, {}, async (page) => {
     const given = answersOfCase(number);
     const input = `${given.map((g) => g.answer).join('\n')}\n\n`;
@@ -75,25 +22,7 @@ for (let number = firstCase; number < firstCase + cases; ++number) {
     const asked = prompts.filter((prompt) => expected.out.includes(Buffer.from(prompt))).length;
     const keyboard = realInput(realDisplay());
     await page.bringToFront();
-    for (let i = 0; i < asked; ++i) {
-      await waitForScreenEnd(page, prompts[i]);
-      await page.focus('.xterm-helper-textarea');
-      const { answer, pasted, keys } = given[i];
-      if (pasted) {
-        keyboard.copy(`${answer}\n`);
-        keyboard.press('ctrl+v');
-        continue;
-      }
-      for (const key of keys) {
-        if (key.slip) {
-          keyboard.type(key.slip);
-          keyboard.press(...Array.from(key.slip, () => 'BackSpace'));
-        } else {
-          keyboard.type(key.text);
-        }
-      }
-      keyboard.press('Return');
-    }
+    await giveAnswers(page, keyboard, given, asked);
     if (expected.status === 0) {
       await waitForScreenEnd(page, banner());
       keyboard.press('Return');

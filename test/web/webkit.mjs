@@ -5,9 +5,22 @@
 // (test/web/real_input.mjs), where real keys type at it. One driver has one
 // session at a time, so each browser gets a driver of its own.
 import { spawn } from 'node:child_process';
+import { existsSync, readdirSync } from 'node:fs';
 import { createServer } from 'node:net';
 
-const miniBrowser = process.env.MINIBROWSER || '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+// MiniBrowser, in libwebkit2gtk-4.1-0's folder for the machine's CPU, or
+// $MINIBROWSER.
+function findMiniBrowser() {
+  if (process.env.MINIBROWSER) {
+    return process.env.MINIBROWSER;
+  }
+  const found = readdirSync('/usr/lib').map((folder) => `/usr/lib/${folder}/webkit2gtk-4.1/MiniBrowser`)
+    .filter((file) => existsSync(file));
+  if (found.length !== 1) {
+    throw new Error(`no one MiniBrowser in /usr/lib/*/webkit2gtk-4.1/: ${found.join(', ')} (webkit2gtk-driver)`);
+  }
+  return found[0];
+}
 
 // A port that nothing listens on now.
 function freePort() {
@@ -56,7 +69,7 @@ export async function openWebKit(display) {
     }
   }
   const { sessionId } = await command(base, 'POST', '/session', {
-    capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: miniBrowser, args: ['--automation'] } } },
+    capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: findMiniBrowser(), args: ['--automation'] } } },
   });
   return new WebKitPage(base, `/session/${sessionId}`, driver);
 }

@@ -7,6 +7,7 @@ Opens URL in a WebKit view on $DISPLAY, runs SCRIPT there (the body of an
 async function; the page is printed once its promise settles, and a
 rejection ends this with status 1), then prints to OUT.pdf.
 """
+import os
 import sys
 
 import gi
@@ -35,7 +36,7 @@ def main(url, script, out):
     def print_page():
         settings = Gtk.PrintSettings()
         settings.set(Gtk.PRINT_SETTINGS_OUTPUT_FILE_FORMAT, 'pdf')
-        settings.set(Gtk.PRINT_SETTINGS_OUTPUT_URI, GLib.filename_to_uri(out, None))
+        settings.set(Gtk.PRINT_SETTINGS_OUTPUT_URI, GLib.filename_to_uri(os.path.abspath(out), None))
         settings.set_printer('Print to File')
         setup = Gtk.PageSetup()
         setup.set_paper_size(Gtk.PaperSize.new(Gtk.PAPER_NAME_A4))
@@ -52,7 +53,10 @@ def main(url, script, out):
         except GLib.Error as error:
             fail(f'the script failed: {error.message}')
             return
-        print_page()
+        try:
+            print_page()
+        except GLib.Error as error:
+            fail(f'printing failed: {error.message}')
 
     def loaded(_view, event):
         if event == WebKit2.LoadEvent.FINISHED:
