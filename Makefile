@@ -36,14 +36,16 @@ WINDOWS_TEST_PACKAGES := $(WINDOWS_PACKAGES) g++ libgtest-dev wine64 tmux
 # The WebAssembly build: Emscripten (Debian's, with its clang and node), and
 # the npm packages of package.json (the page's terminal, the tests' browser
 # driver and checker; pinned in package-lock.json, `npm ci`) with the
-# machine's own node and npm. The browser tests drive Debian's chromium,
+# machine's own node and npm. The browser tests drive Debian's chromium and firefox-esr,
 # and WebKitGTK's MiniBrowser through its WebDriver, printing there with
-# PyGObject; they type with real keys on an X display of their own; they
-# compare with the Linux program, also in tmux; Python's csv module reads
-# the page's CSV, and poppler's pdftotext and pdftoppm its printout.
+# PyGObject; they type with real keys on an X display of their own, whose
+# desktop theme switches between light and dark; they compare with the
+# Linux program, also in tmux; Python's csv module reads the page's CSV,
+# and poppler's pdftotext and pdftoppm its printout.
 WEB_PACKAGES := cmake ninja-build emscripten librsvg2-bin
 WEB_TEST_PACKAGES := $(WEB_PACKAGES) g++ libgtest-dev chromium fonts-dejavu-core tmux python3 poppler-utils \
-  xvfb xdotool xclip x11-xserver-utils webkit2gtk-driver gir1.2-webkit2-4.1 python3-gi
+  xvfb xdotool xclip x11-xserver-utils xsettingsd gnome-themes-extra-data webkit2gtk-driver gir1.2-webkit2-4.1 \
+  python3-gi
 # Debian's node and npm where the machine has no node at all, never over one
 # that is there (a newer node from elsewhere stays as it is). The pinned npm
 # packages run on Debian 12's node 18.
@@ -157,28 +159,36 @@ web: node_modules/.installed
 	tools/preset web
 
 # The unit tests in WebAssembly under node, the page's tests on node's test
-# runner (test/web/*_test.mjs: the page in headless Chromium and in
+# runner (test/web/*_test.mjs: the page in Chromium, in Firefox ESR and in
 # WebKitGTK, its modules under node; each test's name starts with its
-# engine's), and sell-ladder-node against the Linux program. The test
-# files run two at a time (they wait on the page more than they compute);
-# a node without --test-concurrency runs them one after another (Debian
-# 12's 18.20 has it). WEB_TEST_OPTIONS passes options to the
+# engine's), and sell-ladder-node against the Linux program.
+# The files that open the page in a browser (they call setUp) run once in
+# each engine of WEB_ENGINES, the engines side by side
+# (test/web/engines.sh, which says what each took); the rest run once
+# first. A run's test files go two at a time (they wait on the page more
+# than they compute); a node without --test-concurrency runs them one after
+# another (Debian 12's 18.20 has it). WEB_TEST_OPTIONS passes options to the
 # runner: WEB_TEST_OPTIONS=--test-name-pattern=CSV runs the tests whose
-# names match. SELL_LADDER_ENGINE=firefox runs the page's tests in Firefox
-# ESR instead of Chromium (test/web/browser.mjs).
+# names match; WEB_ENGINES=firefox runs the page in Firefox alone.
 # The real-keyboard typing test (test/web/typing_test.mjs) runs only when
 # named: WEB_TESTS=test/web/typing_test.mjs; a key can still go astray there.
 WEB_TESTS := $(filter-out test/web/site_test.mjs test/web/typing_test.mjs,$(wildcard test/web/*_test.mjs))
+WEB_ENGINES ?= chromium firefox
 WEB_TEST_OPTIONS ?=
+open_paren := (
+BROWSER_TESTS = $(filter $(shell grep -l '^setUp$(open_paren)' test/web/*_test.mjs),$(WEB_TESTS))
 # node's test runner, its report in TAP (a line a test, the counts at the end).
 NODE_TEST := node --test --test-reporter=tap
 NODE_TEST_CONCURRENCY = $(shell node --test-concurrency=2 -e 0 >/dev/null 2>&1 && echo --test-concurrency=2)
+WEB_TEST_SETTINGS = SITE_FOLDER=build/web/site LINUX_PROGRAM=build/release/sell-ladder SITE_ADDRESS=$(SITE)
 test-web: web
-	@tools/ensure-packages $(WEB_TEST_PACKAGES) $(if $(filter firefox,$(SELL_LADDER_ENGINE)),firefox-esr)
+	@tools/ensure-packages $(WEB_TEST_PACKAGES) $(if $(filter firefox,$(WEB_ENGINES)),firefox-esr)
 	tools/preset web-test --test
 	tools/preset release
-	SITE_FOLDER=build/web/site LINUX_PROGRAM=build/release/sell-ladder SITE_ADDRESS=$(SITE) \
-	  $(NODE_TEST) $(NODE_TEST_CONCURRENCY) $(WEB_TEST_OPTIONS) $(WEB_TESTS)
+	$(if $(filter-out $(BROWSER_TESTS),$(WEB_TESTS)),$(WEB_TEST_SETTINGS) \
+	  $(NODE_TEST) $(NODE_TEST_CONCURRENCY) $(WEB_TEST_OPTIONS) $(filter-out $(BROWSER_TESTS),$(WEB_TESTS)))
+	$(if $(BROWSER_TESTS),$(WEB_TEST_SETTINGS) test/web/engines.sh build/web/test-output/engines "$(WEB_ENGINES)" \
+	  $(NODE_TEST) $(NODE_TEST_CONCURRENCY) $(WEB_TEST_OPTIONS) $(BROWSER_TESTS))
 	test/end_to_end.sh build/release/sell-ladder "WebAssembly under node" build/web/sell-ladder-node
 	test/web/out_of_memory.sh build/web/sell-ladder-node
 

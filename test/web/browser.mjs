@@ -31,11 +31,15 @@ const firefoxPhone = {
   'ui.useOverlayScrollbars': 1,
 };
 
+// Firefox in the dark colour scheme: its driver cannot emulate a scheme.
+const firefoxDark = { 'layout.css.prefers-color-scheme.content-override': 0 };
+
 // The browser of this run; with `phone`, one whose contexts can be a
-// phone's (Chromium's all can); with `display`, one that shows its windows
-// on that X display instead of running headless. Firefox's driver tells of
-// no download, and Firefox saves one in `downloadFolder`.
-export function launch({ phone = false, display = null } = {}) {
+// phone's, and with `dark`, one whose pages are in the dark colour scheme
+// (Chromium's contexts can be either); with `display`, one that shows its
+// windows on that X display instead of running headless. Firefox's driver
+// tells of no download, and Firefox saves one in `downloadFolder`.
+export function launch({ phone = false, dark = false, display = null } = {}) {
   const shown = display ? { headless: false, env: { ...env, DISPLAY: display } } : { env };
   if (engine === 'firefox') {
     const downloads = mkdtempSync(path.join(tmpdir(), 'sell-ladder-downloads-'));
@@ -44,7 +48,7 @@ export function launch({ phone = false, display = null } = {}) {
       executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr',
       ...shown,
       downloadsPath: downloads,
-      firefoxUserPrefs: phone ? firefoxPhone : {},
+      firefoxUserPrefs: { ...(phone ? firefoxPhone : {}), ...(dark ? firefoxDark : {}) },
     }).then((browser) => {
       const close = browser.close.bind(browser);
       return Object.assign(browser, {

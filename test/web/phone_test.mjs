@@ -3,13 +3,16 @@
 // Usage: SITE_FOLDER=... LINUX_PROGRAM=... SITE_ADDRESS=... node --test test/web/phone_test.mjs
 import assert from 'node:assert/strict';
 import path from 'node:path';
+import { engine } from './browser.mjs';
 import {
   banner, checkAccessible, example, ladderCases, linuxScreen, outputFolder, pageTest, prompts, rows,
-  runAnswers, screen, setUp, shownTable, summary, typeAnswers, waitForEnd, waitForHooks,
+  runAnswers, screen, setUp, shownTable, summary, switchScheme, tap, typeAnswers, waitForEnd, waitForHooks,
   waitForScreenEnd, withHooks,
 } from './support.mjs';
 
-setUp();
+// Firefox switches its colour scheme with its desktop's (switchScheme):
+// there the file's browser is shown on a display of its own.
+setUp(undefined, { layout: engine === 'firefox' ? '' : null });
 
 pageTest('usable at a phone\'s width: the terminal fits and wraps as a real one', { phone: true }, async (page) => {
   for (const [width, height] of [[390, 844], [320, 640]]) {
@@ -33,9 +36,9 @@ pageTest('usable at a phone\'s width: the terminal fits and wraps as a real one'
       const box = await page.locator(selector).boundingBox();
       assert.ok(box.x >= 0 && box.x + box.width <= width, `${width} px: ${selector} sticks out sideways`);
     }
-    await page.tap('#answers');
+    await tap(page, '#answers');
     await page.fill('#answers', example.join('\n'));
-    await page.tap('#type-answers');
+    await tap(page, '#type-answers');
     await waitForScreenEnd(page, banner());
     const expected = linuxScreen(sizes.cols);
     if (expected !== null) {
@@ -97,17 +100,17 @@ pageTest('the prompts and the table reach the accessibility tree', {}, async (pa
   }
 });
 
-pageTest('light and dark colour schemes, for the page and the terminal', {}, async (page) => {
-  // Relative luminance of a CSS colour, 0 (black) to 1 (white).
-  const luminance = (colour) => {
-    const hex = colour.startsWith('#') ? colour.slice(1) : null;
-    const parts = hex ? [0, 2, 4].map((i) => parseInt(hex.slice(i, i + 2), 16))
-                      : colour.match(/\d+/g).slice(0, 3).map(Number);
-    const [r, g, b] = parts.map((v) => v / 255).map((c) => (c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4));
-    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
-  };
-  for (const scheme of ['light', 'dark']) {
-    await page.emulateMedia({ colorScheme: scheme });
+// Relative luminance of a CSS colour, 0 (black) to 1 (white).
+const luminance = (colour) => {
+  const hex = colour.startsWith('#') ? colour.slice(1) : null;
+  const parts = hex ? [0, 2, 4].map((i) => parseInt(hex.slice(i, i + 2), 16))
+                    : colour.match(/\d+/g).slice(0, 3).map(Number);
+  const [r, g, b] = parts.map((v) => v / 255).map((c) => (c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4));
+  return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+};
+
+for (const scheme of ['light', 'dark']) {
+  pageTest(`the ${scheme} colour scheme, for the page and the terminal`, { colorScheme: scheme }, async (page) => {
     await waitForHooks(page, (hooks, dark) => (hooks.terminal.options.theme.background === '#000000') === dark,
       scheme === 'dark');
     const colours = await withHooks(page, (hooks) => ({
@@ -124,27 +127,36 @@ pageTest('light and dark colour schemes, for the page and the terminal', {}, asy
       const contrast = (high + 0.05) / (low + 0.05);
       assert.ok(contrast >= 7, `${scheme}: ${fore} on ${back} has a contrast of ${contrast.toFixed(1)}`);
     }
+    await typeAnswers(page, example);
+    await waitForScreenEnd(page, banner());
+  });
+}
+
+pageTest('the terminal\'s colours follow a change of the colour scheme', {}, async (page) => {
+  await waitForScreenEnd(page, prompts[0]);
+  for (const scheme of ['dark', 'light']) {
+    await switchScheme(page, scheme);
+    await waitForHooks(page, (hooks, dark) => (hooks.terminal.options.theme.background === '#000000') === dark,
+      scheme === 'dark');
   }
-  await typeAnswers(page, example);
-  await waitForScreenEnd(page, banner());
 });
 
-pageTest('no WCAG 2.1 A or AA violation (axe-core), at a desktop\'s and a phone\'s width, before and after a run', { phone: true }, async (page) => {
-  for (const [width, height] of [[1280, 800], [390, 844]]) {
-    for (const scheme of ['light', 'dark']) {
-      await page.setViewportSize({ width, height });
-      await page.emulateMedia({ colorScheme: scheme });
-      await page.reload();
-      await waitForScreenEnd(page, prompts[0]);
-      await checkAccessible(page, `${width} px, ${scheme}, before a run`);
-      await page.fill('#answers', `${example.join('\n')}\n\n`);
-      await page.click('#type-answers');
-      assert.equal((await waitForEnd(page)).status, 0, 'status');
-      assert.ok((await shownTable(page)).visible, 'no table of the ladder after the run');
-      await checkAccessible(page, `${width} px, ${scheme}, after a run, the ladder's table shown`);
-    }
-  }
-});
+for (const scheme of ['light', 'dark']) {
+  pageTest(`no WCAG 2.1 A or AA violation (axe-core), ${scheme}, at a desktop's and a phone's width, before and after a run`,
+    { phone: true, colorScheme: scheme }, async (page) => {
+      for (const [width, height] of [[1280, 800], [390, 844]]) {
+        await page.setViewportSize({ width, height });
+        await page.reload();
+        await waitForScreenEnd(page, prompts[0]);
+        await checkAccessible(page, `${width} px, before a run`);
+        await page.fill('#answers', `${example.join('\n')}\n\n`);
+        await page.click('#type-answers');
+        assert.equal((await waitForEnd(page)).status, 0, 'status');
+        assert.ok((await shownTable(page)).visible, 'no table of the ladder after the run');
+        await checkAccessible(page, `${width} px, after a run, the ladder's table shown`);
+      }
+    });
+}
 
 pageTest('the output\'s and the ladder\'s buttons stand each on one line at a phone\'s width', { phone: true },
   async (page) => {

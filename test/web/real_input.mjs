@@ -1,20 +1,27 @@
-// A person's keyboard and clipboard for the browser tests: an X display of
-// its own (Xvfb) with a keyboard made by xmodmap, the browser shown on it,
-// and keys typed and the clipboard filled there by xdotool and xclip, so
-// that the page gets the events a person's typing gives, not those a
-// driver makes up.
+// A person's desktop for the browser tests: an X display of its own (Xvfb)
+// with a keyboard made by xmodmap and desktop settings that switch between
+// a light and a dark theme (xsettingsd), the browser shown on it, and keys
+// typed and the clipboard filled there by xdotool and xclip, so that the
+// page gets the events a person's typing gives, not those a driver makes
+// up.
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
 
 // Starts Xvfb on a free display whose keyboard has a key for each
 // character of `layout` beyond ASCII, as a person's layout has the
 // characters they type (xdotool would otherwise map a key to such a
 // character just for the moment it types it, and a browser that read the
 // keys before may take it for the key it was); resolves to {display,
-// close()}.
+// close(), scheme(name)}: scheme('dark') or scheme('light') switches the
+// desktop's theme, which GTK's programs follow (Firefox's pages take its
+// colour scheme from it), as a person's settings do.
 export async function startDisplay(layout = '') {
   const started = await startXvfb();
   const env = { ...process.env, DISPLAY: started.display };
+  const settings = await startSettings(env);
   const beyondAscii = [...new Set(Array.from(layout).filter((point) => point.codePointAt(0) > 0x7E))];
   // The keys of media and launch buttons, at the top of the keycodes.
   const firstKey = 255 - beyondAscii.length + 1;
@@ -23,7 +30,44 @@ export async function startDisplay(layout = '') {
     const keysym = `U${point.codePointAt(0).toString(16).toUpperCase().padStart(4, '0')}`;
     execFileSync('xmodmap', ['-e', `keycode ${firstKey + i} = ${keysym} ${keysym}`], { env });
   }
-  return started;
+  return {
+    display: started.display,
+    scheme: settings.scheme,
+    close: () => settings.close().finally(started.close),
+  };
+}
+
+// The desktop's settings on the display of `env`: xsettingsd, the GTK
+// theme Adwaita (light) until scheme('dark') makes it Adwaita-dark
+// (gnome-themes-extra-data); resolves to {scheme(name), close()}.
+async function startSettings(env) {
+  const folder = mkdtempSync(path.join(tmpdir(), 'sell-ladder-desktop-'));
+  const file = path.join(folder, 'xsettingsd.conf');
+  const write = (name) => writeFileSync(file, `Net/ThemeName "${name === 'dark' ? 'Adwaita-dark' : 'Adwaita'}"\n`);
+  write('light');
+  const daemon = spawn('xsettingsd', ['-c', file], { env, stdio: ['ignore', 'ignore', 'pipe'] });
+  // It says so once it owns the display's settings.
+  await new Promise((resolve, reject) => {
+    let said = '';
+    daemon.once('exit', (status) => reject(new Error(`xsettingsd ended with status ${status}: ${said}`)));
+    daemon.stderr.on('data', (bytes) => {
+      said += bytes;
+      if (said.includes('Took ownership')) {
+        daemon.removeAllListeners('exit');
+        resolve();
+      }
+    });
+  });
+  return {
+    scheme: (name) => {
+      write(name);
+      daemon.kill('SIGHUP');
+    },
+    close: () => new Promise((done) => {
+      daemon.once('exit', done);
+      daemon.kill();
+    }).finally(() => rmSync(folder, { recursive: true, force: true })),
+  };
 }
 
 // Starts Xvfb on a free display; resolves to {display, close()}.

@@ -17,7 +17,7 @@ import { mkdirSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { engine, engineName, launch, waitForHooks, watchPolicy, withHooks } from './browser.mjs';
-import { startDisplay } from './real_input.mjs';
+import { realInput, startDisplay } from './real_input.mjs';
 import { serve } from './serve.mjs';
 
 export { waitForHooks, withHooks };
@@ -100,8 +100,9 @@ export const ladderCases = [
 
 let server = null;
 let browser = null;
-// Firefox's phone, started for the first test that needs one.
-let phoneBrowser = null;
+// Firefox as a phone or in the dark scheme, each started for the first
+// test that needs it, by launch()'s options as JSON.
+const otherBrowsers = new Map();
 let display = null;
 const ownServers = new Set();
 
@@ -118,7 +119,9 @@ export function setUp(folder = siteFolder, { layout = null } = {}) {
   });
   after(async () => {
     await browser?.close();
-    await (await phoneBrowser)?.close();
+    for (const other of otherBrowsers.values()) {
+      await (await other).close();
+    }
     await display?.close();
     await server?.close();
   });
@@ -126,13 +129,42 @@ export function setUp(folder = siteFolder, { layout = null } = {}) {
 
 export const realDisplay = () => display.display;
 
-// The browser for a test: a phone's where `phone`.
-function browserFor(phone) {
-  if (!phone || engine !== 'firefox') {
+// Switches the page to the colour scheme `name` ('light' or 'dark') while
+// it is open: Chromium's driver emulates the scheme; Firefox's cannot, and
+// there the desktop of setUp's display switches its theme, which Firefox
+// follows.
+export async function switchScheme(page, name) {
+  if (engine === 'firefox') {
+    display.scheme(name);
+  } else {
+    await page.emulateMedia({ colorScheme: name });
+  }
+}
+
+// Types `text` at the page's terminal: with real keys where this file's
+// browser has an X display of its own (setUp's `layout`), and then waits
+// until the screen ends with it, else with the driver's.
+export async function typeText(page, text) {
+  if (display === null) {
+    await page.keyboard.type(text);
+    return;
+  }
+  await page.bringToFront();
+  realInput(display.display).type(text);
+  await waitForScreenEnd(page, text);
+}
+
+// The browser for a test: a phone's where `phone`, in the dark scheme
+// where `dark`.
+function browserFor(phone, dark) {
+  if (engine !== 'firefox' || (!phone && !dark)) {
     return browser;
   }
-  phoneBrowser ??= launch({ phone: true });
-  return phoneBrowser;
+  const key = JSON.stringify({ phone, dark });
+  if (!otherBrowsers.has(key)) {
+    otherBrowsers.set(key, launch({ phone, dark }));
+  }
+  return otherBrowsers.get(key);
 }
 
 // Another server of the test's own, for `folder`: requests to it are the
@@ -149,6 +181,7 @@ export async function serveAnother(folder) {
 // breach of its policy and no request have gone anywhere but the test's own
 // servers, but for what `options` expect:
 //   phone          a phone's context: mobile, touch
+//   colorScheme    'dark': the dark colour scheme (else light)
 //   workers        service workers allowed (elsewhere a reload must reach
 //                  the server, and the routes of the tests that break it)
 //   violations     the number of policy breaches the test provokes
@@ -162,8 +195,9 @@ const testTimeout = 300000;
 
 export function pageTest(name, options, body) {
   test(`${engineName}: ${name}`, { timeout: testTimeout }, async () => {
-    const context = await (await browserFor(options.phone)).newContext({
+    const context = await (await browserFor(options.phone, options.colorScheme === 'dark')).newContext({
       serviceWorkers: options.workers ? 'allow' : 'block',
+      colorScheme: options.colorScheme ?? 'light',
       ...(options.phone ? { isMobile: true, hasTouch: true } : {}),
     });
     try {
@@ -300,6 +334,13 @@ export async function typeRestOfExample(page) {
 export async function paste(page, text) {
   await page.evaluate((pasted) => navigator.clipboard.writeText(pasted), text);
   await page.keyboard.press('Control+V');
+}
+
+// Taps `selector` on a phone's page. Firefox's driver (playwright-core over
+// WebDriver BiDi) has no touch input, and there it is clicked with the
+// mouse instead, which a phone's browser takes as the same tap.
+export function tap(page, selector) {
+  return engine === 'firefox' ? page.click(selector) : page.tap(selector);
 }
 
 // Runs `answers` through the answers box, to the end of the run.

@@ -6,13 +6,17 @@
 // Usage: SITE_FOLDER=... LINUX_PROGRAM=... SITE_ADDRESS=... node --test test/web/terminal_test.mjs
 import assert from 'node:assert/strict';
 import path from 'node:path';
+import { engine } from './browser.mjs';
 import {
   banner, example, exampleEchoed, linux, linuxScreen, outputDigest, outputFolder, pageTest, paste,
-  prompts, runAnswers, screen, setUp, sha256, summary, typeAnswers, typeRestOfExample,
+  prompts, runAnswers, screen, setUp, sha256, summary, typeAnswers, typeRestOfExample, typeText,
   waitForEnd, waitForHooks, waitForScreenEnd, withHooks,
 } from './support.mjs';
 
-setUp();
+// Firefox's driver types a character beyond U+FFFF as two keys, each half
+// of it: there the test of what xterm.js drew types with real keys.
+const drawn = 'е\u0483😀〈︐株';
+setUp(undefined, { layout: engine === 'firefox' ? drawn : null });
 
 pageTest('the example typed key by key shows the Linux program\'s screen', {}, async (page) => {
   await typeAnswers(page, example);
@@ -61,7 +65,7 @@ pageTest('Backspace erases what xterm.js drew: a combining mark, an emoji, a wid
   const settle = () => withHooks(page, (hooks) => new Promise((done) => hooks.terminal.write('', done)));
   const start = await cursor();
   // е with a combining mark: one cell; Backspace takes the mark, then the е.
-  await page.keyboard.type('е\u0483');
+  await typeText(page, 'е\u0483');
   await settle();
   assert.equal((await cursor()).x, start.x + 1, 'е with its mark takes one cell');
   await page.keyboard.press('Backspace');
@@ -70,7 +74,7 @@ pageTest('Backspace erases what xterm.js drew: a combining mark, an emoji, a wid
   await page.keyboard.press('Backspace');
   // An emoji and U+2329, as many cells as xterm.js gives them (2 for
   // U+2329), and U+FE10.
-  await page.keyboard.type('😀〈︐');
+  await typeText(page, '😀〈︐');
   await settle();
   assert.ok((await cursor()).x >= start.x + 4, 'U+2329 drawn narrow');
   for (let i = 0; i < 3; ++i) {
@@ -84,7 +88,7 @@ pageTest('Backspace erases what xterm.js drew: a combining mark, an emoji, a wid
   const cols = await withHooks(page, (hooks) => hooks.terminal.cols);
   const filler = 'x'.repeat(cols - start.x - 1);
   await page.keyboard.type(filler);
-  await page.keyboard.type('株');
+  await typeText(page, '株');
   await settle();
   assert.equal(place(await cursor()), place({ x: 2, y: start.y + 1 }), 'the wide character on the next row');
   await page.keyboard.press('Backspace');
@@ -113,22 +117,21 @@ pageTest('Ctrl-V pastes lines as answers, as the help line says', {}, async (pag
 
 // The terminal's frame, focused, has the outline of every other control,
 // in the light scheme (the default) and the dark one.
-pageTest('the focused terminal shows the focus outline in both schemes', {}, async (page) => {
-  await waitForScreenEnd(page, prompts[0]);
-  const outline = (id) => page.evaluate((of) => {
-    const style = getComputedStyle(document.getElementById(of));
-    return `${style.outlineStyle} ${style.outlineWidth} ${style.outlineColor}`;
-  }, id);
-  for (const colorScheme of ['light', 'dark']) {
-    await page.emulateMedia({ colorScheme });
+for (const colorScheme of ['light', 'dark']) {
+  pageTest(`the focused terminal shows the focus outline, ${colorScheme}`, { colorScheme }, async (page) => {
+    await waitForScreenEnd(page, prompts[0]);
+    const outline = (id) => page.evaluate((of) => {
+      const style = getComputedStyle(document.getElementById(of));
+      return `${style.outlineStyle} ${style.outlineWidth} ${style.outlineColor}`;
+    }, id);
     await page.focus('#answers');
     const control = await outline('answers');
-    assert.ok(control.startsWith('solid 3px'), `the answers box's outline, ${colorScheme}: ${control}`);
-    assert.notEqual(await outline('terminal-frame'), control, `an outline without the focus, ${colorScheme}`);
+    assert.ok(control.startsWith('solid 3px'), `the answers box's outline: ${control}`);
+    assert.notEqual(await outline('terminal-frame'), control, 'an outline without the focus');
     await page.focus('.xterm-helper-textarea');
-    assert.equal(await outline('terminal-frame'), control, `the terminal's outline, ${colorScheme}`);
-  }
-});
+    assert.equal(await outline('terminal-frame'), control, 'the terminal\'s outline');
+  });
+}
 
 pageTest('the answers box types all its answers', {}, async (page) => {
   await page.fill('#answers', example.join('\n'));

@@ -2,7 +2,8 @@
 // person's input is given: MiniBrowser is shown on an X display of this
 // file's own, real keys type there and a real clipboard pastes
 // (test/web/real_input.mjs). A character beyond U+FFFF typed in the
-// terminal, Ctrl-V, the randomized typing of test/web/typing_cases.mjs and
+// terminal, Ctrl-V, the focus outline in the desktop's light and dark
+// themes, the randomized typing of test/web/typing_cases.mjs and
 // a long ladder on paper, printed by WebKitGTK's own print operation
 // (test/web/webkit_print.py). WebKit's driver tells of no download, so the
 // output is read where Save takes it from (the page's hooks).
@@ -16,7 +17,7 @@ import { realInput, startDisplay } from './real_input.mjs';
 import { serve } from './serve.mjs';
 import {
   assertPagesOfRows, banner, example, linux, linuxLadder, outputDigest, outputFolder, pdfPages, prompts,
-  screen, sha256, siteFolder, summary, waitForEnd, waitForScreenEnd, withHooks,
+  screen, sha256, siteFolder, summary, waitForEnd, waitForHooks, waitForScreenEnd, withHooks,
 } from './support.mjs';
 import { answersOfCase, caseNumbers, giveAnswers, layout } from './typing_cases.mjs';
 import { openWebKit } from './webkit.mjs';
@@ -83,17 +84,27 @@ webkitTest('Ctrl-V pastes lines as answers', async (page, keyboard) => {
   await assertOutput(page, input, 'standard output bytes');
 });
 
-webkitTest('the focused terminal shows the focus outline of every other control', async (page) => {
+// In the light scheme and, once the desktop's theme is dark, in the dark.
+webkitTest('the focused terminal shows the focus outline of every other control, light and dark', async (page) => {
   await waitForScreenEnd(page, prompts[0]);
   const outline = (id) => page.evaluate((of) => {
     const style = getComputedStyle(document.getElementById(of));
     return `${style.outlineStyle} ${style.outlineWidth} ${style.outlineColor}`;
   }, id);
-  await page.focus('#answers');
-  const control = await outline('answers');
-  assert.ok(control.startsWith('solid 3px'), `the answers box's outline: ${control}`);
-  await page.focus('.xterm-helper-textarea');
-  assert.equal(await outline('terminal-frame'), control, 'the terminal\'s outline');
+  try {
+    for (const scheme of ['light', 'dark']) {
+      display.scheme(scheme);
+      await waitForHooks(page, (hooks, dark) => matchMedia('(prefers-color-scheme: dark)').matches === dark &&
+        (hooks.terminal.options.theme.background === '#000000') === dark, scheme === 'dark');
+      await page.focus('#answers');
+      const control = await outline('answers');
+      assert.ok(control.startsWith('solid 3px'), `the answers box's outline, ${scheme}: ${control}`);
+      await page.focus('.xterm-helper-textarea');
+      assert.equal(await outline('terminal-frame'), control, `the terminal's outline, ${scheme}`);
+    }
+  } finally {
+    display.scheme('light');
+  }
 });
 
 for (const number of caseNumbers) {
