@@ -36,9 +36,9 @@ WINDOWS_TEST_PACKAGES := $(WINDOWS_PACKAGES) g++ libgtest-dev wine64 tmux
 # The WebAssembly build: Emscripten (Debian's, with its clang and node), and
 # the npm packages of package.json (the page's terminal, the tests' browser
 # driver and checker; pinned in package-lock.json, `npm ci`) with the
-# machine's own node and npm. The browser tests drive Debian's chromium and firefox-esr,
-# and WebKitGTK's MiniBrowser through its WebDriver, printing there with
-# PyGObject; they type with real keys on an X display of their own, whose
+# machine's own node and npm. The browser tests drive Debian's chromium and
+# firefox-esr, and WebKitGTK's MiniBrowser through its WebDriver, printing
+# there with PyGObject; they type with real keys on an X display of their own, whose
 # desktop theme switches between light and dark; they compare with the
 # Linux program, also in tmux; Python's csv module reads the page's CSV,
 # and poppler's pdftotext and pdftoppm its printout.
