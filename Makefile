@@ -169,10 +169,9 @@ web: node_modules/.installed
 # than they compute); a node without --test-concurrency runs them one after
 # another (Debian 12's 18.20 has it). WEB_TEST_OPTIONS passes options to the
 # runner: WEB_TEST_OPTIONS=--test-name-pattern=CSV runs the tests whose
-# names match; WEB_ENGINES=firefox runs the page in Firefox alone.
-# The real-keyboard typing test (test/web/typing_test.mjs) runs only when
-# named: WEB_TESTS=test/web/typing_test.mjs; a key can still go astray there.
-WEB_TESTS := $(filter-out test/web/site_test.mjs test/web/typing_test.mjs,$(wildcard test/web/*_test.mjs))
+# names match; WEB_ENGINES=firefox runs the page in Firefox alone, and
+# WEB_TESTS=test/web/typing_test.mjs that file alone.
+WEB_TESTS := $(filter-out test/web/site_test.mjs,$(wildcard test/web/*_test.mjs))
 WEB_ENGINES ?= chromium firefox
 WEB_TEST_OPTIONS ?=
 open_paren := (

@@ -37,9 +37,11 @@ export async function startDisplay(layout = '') {
   };
 }
 
-// The desktop's settings on the display of `env`: xsettingsd, the GTK
-// theme Adwaita (light) until scheme('dark') makes it Adwaita-dark
-// (gnome-themes-extra-data); resolves to {scheme(name), close()}.
+// The desktop's settings on the display of `env`, as every desktop has a
+// settings manager: xsettingsd, the GTK theme Adwaita (light) until
+// scheme('dark') makes it Adwaita-dark (gnome-themes-extra-data); resolves
+// to {scheme(name), close()}. On a display with none, Chromium now and then
+// lost a key typed just before the next.
 async function startSettings(env) {
   const folder = mkdtempSync(path.join(tmpdir(), 'sell-ladder-desktop-'));
   const file = path.join(folder, 'xsettingsd.conf');
