@@ -165,17 +165,27 @@ web: node_modules/.installed
 # The files that open the page in a browser (they call setUp) run once in
 # each engine of WEB_ENGINES, the engines side by side
 # (test/web/engines.sh, which says what each took); the rest run once
-# first. A run's test files go two at a time (they wait on the page more
+# first. In WebKit, whose driver can neither download, route a request,
+# emulate a phone nor run a script before the page's, the files run that
+# need none of that (WEBKIT_TESTS; test/web/webkit_test.mjs holds the
+# page's faults there). A run's test files go two at a time (they wait on the page more
 # than they compute); a node without --test-concurrency runs them one after
 # another (Debian 12's 18.20 has it). WEB_TEST_OPTIONS passes options to the
 # runner: WEB_TEST_OPTIONS=--test-name-pattern=CSV runs the tests whose
 # names match; WEB_ENGINES=firefox runs the page in Firefox alone, and
 # WEB_TESTS=test/web/typing_test.mjs that file alone.
 WEB_TESTS := $(filter-out test/web/site_test.mjs,$(wildcard test/web/*_test.mjs))
-WEB_ENGINES ?= chromium firefox
+WEB_ENGINES ?= chromium firefox webkit
+WEBKIT_TESTS := test/web/terminal_test.mjs test/web/policy_test.mjs
 WEB_TEST_OPTIONS ?=
 open_paren := (
+comma := ,
+empty :=
+space := $(empty) $(empty)
 BROWSER_TESTS = $(filter $(shell grep -l '^setUp$(open_paren)' test/web/*_test.mjs),$(WEB_TESTS))
+# An engine's files, with commas between (engines.sh's ENGINE=FILE,FILE).
+engine_files = $(subst $(space),$(comma),$(strip $(if $(filter webkit,$(1)),$(filter $(WEBKIT_TESTS),$(BROWSER_TESTS)),$(BROWSER_TESTS))))
+ENGINE_RUNS = $(foreach engine,$(WEB_ENGINES),$(if $(call engine_files,$(engine)),$(engine)=$(call engine_files,$(engine))))
 # node's test runner, its report in TAP (a line a test, the counts at the end).
 NODE_TEST := node --test --test-reporter=tap
 NODE_TEST_CONCURRENCY = $(shell node --test-concurrency=2 -e 0 >/dev/null 2>&1 && echo --test-concurrency=2)
@@ -186,8 +196,8 @@ test-web: web
 	tools/preset release
 	$(if $(filter-out $(BROWSER_TESTS),$(WEB_TESTS)),$(WEB_TEST_SETTINGS) \
 	  $(NODE_TEST) $(NODE_TEST_CONCURRENCY) $(WEB_TEST_OPTIONS) $(filter-out $(BROWSER_TESTS),$(WEB_TESTS)))
-	$(if $(BROWSER_TESTS),$(WEB_TEST_SETTINGS) test/web/engines.sh build/web/test-output/engines "$(WEB_ENGINES)" \
-	  $(NODE_TEST) $(NODE_TEST_CONCURRENCY) $(WEB_TEST_OPTIONS) $(BROWSER_TESTS))
+	$(if $(ENGINE_RUNS),$(WEB_TEST_SETTINGS) test/web/engines.sh build/web/test-output/engines $(ENGINE_RUNS) -- \
+	  $(NODE_TEST) $(NODE_TEST_CONCURRENCY) $(WEB_TEST_OPTIONS))
 	test/end_to_end.sh build/release/sell-ladder "WebAssembly under node" build/web/sell-ladder-node
 	test/web/out_of_memory.sh build/web/sell-ladder-node
 

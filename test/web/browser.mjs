@@ -4,7 +4,8 @@
 // the network, which this machine's closed network would refuse at every
 // start; and headless Firefox ESR (firefox-esr, or $FIREFOX) over WebDriver
 // BiDi. SELL_LADDER_ENGINE names the one a run uses: chromium (the
-// default) or firefox. Their characters are UTF-8 whatever the caller's
+// default), firefox, or webkit, which test/web/webkit.mjs drives and
+// support.mjs opens. Their characters are UTF-8 whatever the caller's
 // locale (a fresh system may have none), as on any desktop: a download's
 // name holds any character then.
 import { chromium, firefox } from 'playwright-core';
@@ -14,7 +15,7 @@ import path from 'node:path';
 
 export const engine = process.env.SELL_LADDER_ENGINE || 'chromium';
 // Each engine by the name its tests' names start with.
-const engines = { chromium: 'Chromium', firefox: 'Firefox' };
+const engines = { chromium: 'Chromium', firefox: 'Firefox', webkit: 'WebKit' };
 if (!(engine in engines)) {
   throw new Error(`SELL_LADDER_ENGINE=${engine}: the engines are ${Object.keys(engines).join(', ')}`);
 }

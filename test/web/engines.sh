@@ -1,22 +1,32 @@
 #!/bin/bash
-# Runs the page's test files in each engine, all engines side by side: node's
-# test runner (its TAP report) once for each engine, with SELL_LADDER_ENGINE set to
-# it (test/web/browser.mjs), each run's report kept in FOLDER/ENGINE.tap
-# and printed whole when that run ends, and the time each took. Fails
-# unless every run passed.
-# Usage: test/web/engines.sh FOLDER "ENGINE..." COMMAND...   (COMMAND: the
-# runner and its options and files)
+# Runs the page's test files in each engine, all engines side by side: the
+# command (node's test runner and its options, its report in TAP) once for
+# each ENGINE=FILE,FILE... on those files, with SELL_LADDER_ENGINE set to
+# the engine (test/web/browser.mjs), each run's report kept in
+# FOLDER/ENGINE.tap and printed whole when that run ends, and the time each
+# took. Fails unless every run passed.
+# Usage: test/web/engines.sh FOLDER ENGINE=FILE,FILE... -- COMMAND...
 set -uo pipefail
 folder=$1
-read -r -a engines <<<"$2"
-shift 2
+shift
+runs=()
+while [ $# -gt 0 ] && [ "$1" != -- ]; do
+  runs+=("$1")
+  shift
+done
+[ $# -gt 1 ] || { echo "usage: $0 FOLDER ENGINE=FILE,FILE... -- COMMAND..." >&2; exit 2; }
+shift
 mkdir -p "$folder"
 
+engines=()
 pids=()
-for engine in "${engines[@]}"; do
+for run in "${runs[@]}"; do
+  engine=${run%%=*}
+  IFS=, read -r -a files <<<"${run#*=}"
+  engines+=("$engine")
   (
     started=$SECONDS
-    SELL_LADDER_ENGINE=$engine "$@" >"$folder/$engine.tap" 2>&1
+    SELL_LADDER_ENGINE=$engine "$@" "${files[@]}" >"$folder/$engine.tap" 2>&1
     status=$?
     echo "$status $((SECONDS - started))" >"$folder/$engine.status"
   ) &
@@ -32,8 +42,8 @@ for i in "${!engines[@]}"; do
   cat "$folder/$engine.tap"
   [ "$status" -eq 0 ] || failed=1
 done
-for i in "${!engines[@]}"; do
-  read -r status seconds <"$folder/${engines[i]}.status"
-  echo "${engines[i]}: $([ "$status" -eq 0 ] && echo passed || echo FAILED) in $seconds s"
+for engine in "${engines[@]}"; do
+  read -r status seconds <"$folder/$engine.status"
+  echo "$engine: $([ "$status" -eq 0 ] && echo passed || echo FAILED) in $seconds s"
 done
 exit "$failed"

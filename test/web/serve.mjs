@@ -14,12 +14,23 @@ const types = {
   '.webmanifest': 'application/manifest+json',
 };
 
+// The script that `watch` puts in each page, at the path it is served at.
+const watcher = { file: new URL('watch-under-test.js', import.meta.url), path: '/watch-under-test.js' };
+// Where it goes: right after the page's Content-Security-Policy, under it.
+const policy = /<meta http-equiv="Content-Security-Policy"[^>]*>/;
+
 // Serves `folder`; resolves to {url, close()} once listening. With
 // `cacheSeconds`, responses may be cached that long, as a static host's are.
-export function serve(folder, { cacheSeconds = 0 } = {}) {
+// With `watch`, each HTML page loads test/web/watch-under-test.js first.
+export function serve(folder, { cacheSeconds = 0, watch = false } = {}) {
   const root = path.resolve(folder);
   const server = createServer(async (request, response) => {
     const url = new URL(request.url, 'http://127.0.0.1');
+    if (watch && url.pathname === watcher.path) {
+      const body = await readFile(watcher.file);
+      response.writeHead(200, { 'Content-Type': types['.js'], 'Content-Length': body.length }).end(body);
+      return;
+    }
     let file = path.normalize(path.join(root, decodeURIComponent(url.pathname)));
     if (file !== root && !file.startsWith(root + path.sep)) {
       response.writeHead(403).end();
@@ -29,7 +40,15 @@ export function serve(folder, { cacheSeconds = 0 } = {}) {
       file = path.join(file, 'index.html');
     }
     try {
-      const body = await readFile(file);
+      let body = await readFile(file);
+      if (watch && path.extname(file) === '.html') {
+        const text = body.toString();
+        if (!policy.test(text)) {
+          response.writeHead(500).end(`${file} has no Content-Security-Policy to put the watcher under`);
+          return;
+        }
+        body = Buffer.from(text.replace(policy, (meta) => `${meta}<script src="${watcher.path}"></script>`));
+      }
       const type = types[path.extname(file)] || 'text/plain; charset=utf-8';
       const headers = { 'Content-Type': type, 'Content-Length': body.length };
       if (cacheSeconds > 0) {

@@ -1,8 +1,9 @@
 // What the browser tests share: the page's server and the browser
-// (test/web/browser.mjs), a test's page under watch (no error in the page, no
-// breach of its Content-Security-Policy, no request anywhere but its own
-// servers), the Linux program's output to hold the page to, and the ways to
-// type at the page's terminal and read it back.
+// (test/web/browser.mjs; WebKit's, test/web/webkit.mjs), a test's page
+// under watch (no error in the page, no breach of its
+// Content-Security-Policy, no request anywhere but its own servers), the
+// Linux program's output to hold the page to, and the ways to type at the
+// page's terminal and read it back.
 //
 // A test file calls setUp(folder) once, then declares each test with
 // pageTest(name, options, body). The environment names what is tested:
@@ -19,6 +20,7 @@ import { fileURLToPath } from 'node:url';
 import { engine, engineName, launch, waitForHooks, watchPolicy, withHooks } from './browser.mjs';
 import { realInput, startDisplay } from './real_input.mjs';
 import { serve } from './serve.mjs';
+import { openWebKit } from './webkit.mjs';
 
 export { waitForHooks, withHooks };
 
@@ -112,8 +114,12 @@ const ownServers = new Set();
 // (test/web/real_input.mjs); realDisplay() gives its name.
 export function setUp(folder = siteFolder, { layout = null } = {}) {
   before(async () => {
-    server = await serve(folder);
+    server = await serve(folder, { watch: engine === 'webkit' });
     ownServers.add(server.url);
+    if (engine === 'webkit') {
+      display = await startDisplay(`${layout ?? ''}${webkitLayout}`);
+      return;
+    }
     display = layout === null ? null : await startDisplay(layout);
     browser = await launch({ display: display?.display });
   });
@@ -129,12 +135,16 @@ export function setUp(folder = siteFolder, { layout = null } = {}) {
 
 export const realDisplay = () => display.display;
 
+// What the tests type with the driver's keyboard beyond ASCII, which in
+// WebKit is the display's.
+const webkitLayout = 'ß١٠株е\u0483😀〈︐';
+
 // Switches the page to the colour scheme `name` ('light' or 'dark') while
-// it is open: Chromium's driver emulates the scheme; Firefox's cannot, and
-// there the desktop of setUp's display switches its theme, which Firefox
-// follows.
+// it is open: Chromium's driver emulates the scheme; Firefox's and WebKit's
+// cannot, and there the desktop of setUp's display switches its theme,
+// which they follow.
 export async function switchScheme(page, name) {
-  if (engine === 'firefox') {
+  if (engine !== 'chromium') {
     display.scheme(name);
   } else {
     await page.emulateMedia({ colorScheme: name });
@@ -194,6 +204,10 @@ export async function serveAnother(folder) {
 const testTimeout = 300000;
 
 export function pageTest(name, options, body) {
+  if (engine === 'webkit') {
+    webkitPageTest(name, options, body);
+    return;
+  }
   test(`${engineName}: ${name}`, { timeout: testTimeout }, async () => {
     const context = await (await browserFor(options.phone, options.colorScheme === 'dark')).newContext({
       serviceWorkers: options.workers ? 'allow' : 'block',
@@ -241,6 +255,42 @@ export function pageTest(name, options, body) {
       assert.deepEqual(foreign, [], 'requests that left the test\'s own servers');
     } finally {
       await context.close();
+    }
+  });
+}
+
+// pageTest in WebKit's MiniBrowser (test/web/webkit.mjs), shown on the
+// file's display, where keys are real ones. Its driver tells of no error,
+// policy breach or request: the server puts test/web/watch-under-test.js in
+// the page, which keeps the errors and breaches, and the requests are the
+// page's resource timing entries. It has no way to run a script before the
+// page's own, nor to block service workers or to emulate a phone; the
+// colour scheme is the desktop's.
+function webkitPageTest(name, options, body) {
+  test(`${engineName}: ${name}`, { timeout: testTimeout }, async () => {
+    const lacking = ['phone', 'workers', 'initScript'].filter((option) => options[option]);
+    assert.deepEqual(lacking, [], 'what WebKit\'s driver cannot give');
+    // The scheme of the desktop, which WebKit follows.
+    display.scheme(options.colorScheme ?? 'light');
+    const page = await openWebKit(display.display);
+    try {
+      if (options.navigate !== false) {
+        await page.goto(server.url);
+      }
+      await body(page);
+      const seen = await page.evaluate(() => ({
+        ...JSON.parse(sessionStorage.getItem('sell-ladder-under-test') || '{"errors":[],"violations":[]}'),
+        requests: performance.getEntriesByType('resource').map((entry) => entry.name),
+      }));
+      const unexpected = seen.errors.filter((error) => !(options.pageErrors && options.pageErrors.test(error)));
+      assert.deepEqual(unexpected, [], 'errors in the page');
+      const counted = seen.violations.filter((v) => !(options.ignored && options.ignored.test(v)));
+      assert.equal(counted.length, options.violations ?? 0, `policy violations: ${counted.join('; ')}`);
+      const foreign = seen.requests.filter((url) => ![...ownServers].some((own) => url.startsWith(own)) &&
+        !url.startsWith('data:') && !url.startsWith('blob:'));
+      assert.deepEqual(foreign, [], 'requests that left the test\'s own servers');
+    } finally {
+      await page.close();
     }
   });
 }
@@ -331,7 +381,15 @@ export async function typeRestOfExample(page) {
 
 // Pastes `text` into the terminal as a person does: onto the clipboard,
 // then Ctrl-V into the focused terminal.
+// Where the file's browser is shown on a display of its own, that
+// display's clipboard and keys.
 export async function paste(page, text) {
+  if (display !== null) {
+    const keys = realInput(display.display);
+    keys.copy(text);
+    keys.press('ctrl+v');
+    return;
+  }
   await page.evaluate((pasted) => navigator.clipboard.writeText(pasted), text);
   await page.keyboard.press('Control+V');
 }

@@ -5,8 +5,9 @@
 // (test/web/real_input.mjs), where real keys type at it. One driver has one
 // session at a time, so each browser gets a driver of its own.
 import { spawn } from 'node:child_process';
-import { existsSync, readdirSync } from 'node:fs';
+import { existsSync, readdirSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
+import { realInput } from './real_input.mjs';
 
 // MiniBrowser, in libwebkit2gtk-4.1-0's folder for the machine's CPU, or
 // $MINIBROWSER.
@@ -71,16 +72,43 @@ export async function openWebKit(display) {
   const { sessionId } = await command(base, 'POST', '/session', {
     capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: findMiniBrowser(), args: ['--automation'] } } },
   });
-  return new WebKitPage(base, `/session/${sessionId}`, driver);
+  return new WebKitPage(base, `/session/${sessionId}`, driver, display);
 }
+
+// playwright's names of keys, as X names them for xdotool.
+const xKeys = { Enter: 'Return', Backspace: 'BackSpace', Control: 'ctrl', Shift: 'shift', Alt: 'alt', Meta: 'super' };
+const xKey = (name) => name.split('+').map((part) => xKeys[part] ?? (part.length === 1 ? part.toLowerCase() : part))
+  .join('+');
+// How long a key takes to reach the page after xdotool has sent it.
+const keyTime = 50;
 
 // The page of one session, with the calls of playwright's Page that the
 // tests use, by the same names.
 class WebKitPage {
-  constructor(base, session, driver) {
+  constructor(base, session, driver, display) {
     this.base = base;
     this.session = session;
     this.driver = driver;
+    // The keyboard is the display's: real keys, to the page's window, the
+    // only one there.
+    const keys = realInput(display);
+    const settle = () => new Promise((resolve) => setTimeout(resolve, keyTime));
+    this.keyboard = {
+      // A line break as Return: xdotool types it as Linefeed, which WebKit
+      // does not take for Enter.
+      type: (text) => {
+        text.split('\n').forEach((line, i) => {
+          if (i > 0) {
+            keys.press('Return');
+          }
+          if (line !== '') {
+            keys.type(line);
+          }
+        });
+        return settle();
+      },
+      press: (key) => { keys.press(xKey(key)); return settle(); },
+    };
   }
 
   send(method, route, body) {
@@ -107,8 +135,73 @@ class WebKitPage {
     });
   }
 
+  reload() {
+    return this.send('POST', '/refresh', {});
+  }
+
+  url() {
+    return this.send('GET', '/url');
+  }
+
   focus(selector) {
     return this.evaluate((which) => document.querySelector(which).focus(), selector);
+  }
+
+  // A click as the driver makes it: the mouse, moved to the element's
+  // middle, pressed and let go.
+  async click(selector) {
+    const found = await this.send('POST', '/element', { using: 'css selector', value: selector });
+    await this.send('POST', `/element/${Object.values(found)[0]}/click`, {});
+  }
+
+  // As playwright's fill: the text put in the field as one insertion.
+  fill(selector, text) {
+    return this.evaluate(([which, value]) => {
+      const field = document.querySelector(which);
+      field.focus();
+      field.value = value;
+      field.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertText', data: value }));
+    }, [selector, text]);
+  }
+
+  textContent(selector) {
+    return this.evaluate((which) => document.querySelector(which)?.textContent ?? null, selector);
+  }
+
+  getAttribute(selector, name) {
+    return this.evaluate(([which, attribute]) => document.querySelector(which).getAttribute(attribute),
+      [selector, name]);
+  }
+
+  // As playwright's isVisible: a box of some size, and not hidden.
+  isVisible(selector) {
+    return this.evaluate((which) => {
+      const element = document.querySelector(which);
+      if (element === null) {
+        return false;
+      }
+      const box = element.getBoundingClientRect();
+      return box.width > 0 && box.height > 0 && getComputedStyle(element).visibility !== 'hidden';
+    }, selector);
+  }
+
+  async waitForFunction(test, arg = null, { timeout = 30000 } = {}) {
+    const until = Date.now() + timeout;
+    while (!(await this.evaluate(test, arg))) {
+      if (Date.now() > until) {
+        throw new Error(`timed out after ${timeout} ms waiting for ${test}`);
+      }
+      await this.waitForTimeout(20);
+    }
+  }
+
+  async screenshot({ path }) {
+    writeFileSync(path, Buffer.from(await this.send('GET', '/screenshot'), 'base64'));
+  }
+
+  // The window's size: MiniBrowser's bars take some of its height.
+  setViewportSize({ width, height }) {
+    return this.send('POST', '/window/rect', { width, height });
   }
 
   waitForTimeout(ms) {

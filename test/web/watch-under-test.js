@@ -1,0 +1,17 @@
+// What the browser tests' server puts at the top of each page it serves to
+// WebKit, whose driver tells of no error and no breach of the page's
+// policy: both kept in the tab's sessionStorage, which a reload keeps, for
+// the test to read at its end (test/web/support.mjs).
+(() => {
+  const key = 'sell-ladder-under-test';
+  const keep = (kind, text) => {
+    const kept = JSON.parse(sessionStorage.getItem(key) || '{"errors":[],"violations":[]}');
+    kept[kind].push(text);
+    sessionStorage.setItem(key, JSON.stringify(kept));
+  };
+  addEventListener('error', (event) => keep('errors', String(event.message)));
+  addEventListener('unhandledrejection', (event) => keep('errors', String(event.reason)));
+  document.addEventListener('securitypolicyviolation', (event) => {
+    keep('violations', `${event.effectiveDirective} refused ${event.blockedURI || 'inline'}`);
+  });
+})();
