@@ -38,14 +38,15 @@ WINDOWS_TEST_PACKAGES := $(WINDOWS_PACKAGES) g++ libgtest-dev wine64 tmux
 # driver and checker; pinned in package-lock.json, `npm ci`) with the
 # machine's own node and npm. The browser tests drive Debian's chromium and
 # firefox-esr, and WebKitGTK's MiniBrowser through its WebDriver, printing
-# there with PyGObject; they type with real keys on an X display of their own, whose
-# desktop theme switches between light and dark; they compare with the
-# Linux program, also in tmux; Python's csv module reads the page's CSV,
-# and poppler's pdftotext and pdftoppm its printout.
+# there with PyGObject; they type with real keys on an X display of their
+# own, whose desktop theme switches between light and dark, and see
+# WebKit's downloads end with inotifywait; they compare with the Linux
+# program, also in tmux; Python's csv module reads the page's CSV, and
+# poppler's pdftotext and pdftoppm its printout.
 WEB_PACKAGES := cmake ninja-build emscripten librsvg2-bin
 WEB_TEST_PACKAGES := $(WEB_PACKAGES) g++ libgtest-dev chromium fonts-dejavu-core tmux python3 poppler-utils \
   xvfb xdotool xclip x11-xserver-utils xsettingsd gnome-themes-extra-data webkit2gtk-driver gir1.2-webkit2-4.1 \
-  python3-gi
+  python3-gi inotify-tools
 # Debian's node and npm where the machine has no node at all, never over one
 # that is there (a newer node from elsewhere stays as it is). The pinned npm
 # packages run on Debian 12's node 18.
@@ -165,10 +166,9 @@ web: node_modules/.installed
 # The files that open the page in a browser (they call setUp) run once in
 # each engine of WEB_ENGINES, the engines side by side
 # (test/web/engines.sh, which says what each took); the rest run once
-# first. In WebKit, whose driver can neither download, route a request,
-# emulate a phone nor run a script before the page's, the files run that
-# need none of that (WEBKIT_TESTS; test/web/webkit_test.mjs holds the
-# page's faults there). A run's test files go two at a time (they wait on the page more
+# first. In WebKit, whose driver can neither route a request, block a
+# service worker nor emulate a phone, the files run that need none of that
+# (WEBKIT_TESTS; test/web/webkit_test.mjs holds the page's faults there). A run's test files go two at a time (they wait on the page more
 # than they compute); a node without --test-concurrency runs them one after
 # another (Debian 12's 18.20 has it). WEB_TEST_OPTIONS passes options to the
 # runner: WEB_TEST_OPTIONS=--test-name-pattern=CSV runs the tests whose
@@ -176,7 +176,7 @@ web: node_modules/.installed
 # WEB_TESTS=test/web/typing_test.mjs that file alone.
 WEB_TESTS := $(filter-out test/web/site_test.mjs,$(wildcard test/web/*_test.mjs))
 WEB_ENGINES ?= chromium firefox webkit
-WEBKIT_TESTS := test/web/terminal_test.mjs test/web/policy_test.mjs
+WEBKIT_TESTS := test/web/terminal_test.mjs test/web/policy_test.mjs test/web/table_test.mjs test/web/typing_test.mjs
 WEB_TEST_OPTIONS ?=
 open_paren := (
 comma := ,

@@ -14,20 +14,25 @@ const types = {
   '.webmanifest': 'application/manifest+json',
 };
 
-// The script that `watch` puts in each page, at the path it is served at.
+// The scripts that `watch` puts in each page, at the paths they are served
+// at: the watcher, then the test's own script (setInitScript).
 const watcher = { file: new URL('watch-under-test.js', import.meta.url), path: '/watch-under-test.js' };
+const initPath = '/init-under-test.js';
 // Where it goes: right after the page's Content-Security-Policy, under it.
 const policy = /<meta http-equiv="Content-Security-Policy"[^>]*>/;
 
 // Serves `folder`; resolves to {url, close()} once listening. With
 // `cacheSeconds`, responses may be cached that long, as a static host's are.
-// With `watch`, each HTML page loads test/web/watch-under-test.js first.
+// With `watch`, each HTML page loads test/web/watch-under-test.js first,
+// and then the script that the server's setInitScript(source) last gave,
+// before any of its own.
 export function serve(folder, { cacheSeconds = 0, watch = false } = {}) {
   const root = path.resolve(folder);
+  let initScript = '';
   const server = createServer(async (request, response) => {
     const url = new URL(request.url, 'http://127.0.0.1');
-    if (watch && url.pathname === watcher.path) {
-      const body = await readFile(watcher.file);
+    if (watch && (url.pathname === watcher.path || url.pathname === initPath)) {
+      const body = url.pathname === initPath ? Buffer.from(initScript) : await readFile(watcher.file);
       response.writeHead(200, { 'Content-Type': types['.js'], 'Content-Length': body.length }).end(body);
       return;
     }
@@ -47,7 +52,8 @@ export function serve(folder, { cacheSeconds = 0, watch = false } = {}) {
           response.writeHead(500).end(`${file} has no Content-Security-Policy to put the watcher under`);
           return;
         }
-        body = Buffer.from(text.replace(policy, (meta) => `${meta}<script src="${watcher.path}"></script>`));
+        body = Buffer.from(text.replace(policy,
+          (meta) => `${meta}<script src="${watcher.path}"></script><script src="${initPath}"></script>`));
       }
       const type = types[path.extname(file)] || 'text/plain; charset=utf-8';
       const headers = { 'Content-Type': type, 'Content-Length': body.length };
@@ -64,6 +70,7 @@ export function serve(folder, { cacheSeconds = 0, watch = false } = {}) {
     server.listen(0, '127.0.0.1', () => {
       resolve({
         url: `http://127.0.0.1:${server.address().port}/`,
+        setInitScript: (source) => { initScript = source; },
         close: () => new Promise((done) => { server.closeAllConnections(); server.close(done); }),
       });
     });

@@ -196,7 +196,7 @@ pageTest('the program in the page prints the example', { navigate: false }, asyn
     '        Sell @ $13.00(+$3.00)           Take: $300.00']) {
     assert.ok(shown.includes(line), `no line ${JSON.stringify(line)} on the screen:\n${shown}`);
   }
-  const rows = await page.$$eval('#ladder tbody tr', (trs) => trs.map((tr) => tr.textContent));
+  const rows = await page.$$eval('#ladder > table tbody tr', (trs) => trs.map((tr) => tr.textContent));
   assert.ok(rows.join(' ') === '$11.00+$1.00$100.00 $12.00+$2.00$200.00 $13.00+$3.00$300.00',
     `the ladder's table: ${rows}`);
   assert.deepEqual(missing, [], 'requests for files the site lacks');

@@ -12,7 +12,7 @@
 // SITE_FOLDER/../test-output).
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync, spawnSync } from 'node:child_process';
+import { execFileSync, spawn, spawnSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { mkdirSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import path from 'node:path';
@@ -263,12 +263,13 @@ export function pageTest(name, options, body) {
 // file's display, where keys are real ones. Its driver tells of no error,
 // policy breach or request: the server puts test/web/watch-under-test.js in
 // the page, which keeps the errors and breaches, and the requests are the
-// page's resource timing entries. It has no way to run a script before the
-// page's own, nor to block service workers or to emulate a phone; the
-// colour scheme is the desktop's.
+// page's resource timing entries; the server puts the test's initScript
+// there too. It has no way to block service workers or to emulate a phone;
+// the colour scheme is the desktop's.
 function webkitPageTest(name, options, body) {
   test(`${engineName}: ${name}`, { timeout: testTimeout }, async () => {
-    const lacking = ['phone', 'workers', 'initScript'].filter((option) => options[option]);
+    const lacking = ['phone', 'workers'].filter((option) => options[option]);
+    server.setInitScript(options.initScript ? `(${options.initScript})();` : '');
     assert.deepEqual(lacking, [], 'what WebKit\'s driver cannot give');
     // The scheme of the desktop, which WebKit follows.
     display.scheme(options.colorScheme ?? 'light');
@@ -437,24 +438,28 @@ export async function shownTable(page) {
 // and its bytes.
 export async function downloaded(page, selector) {
   if (engine === 'firefox') {
-    return downloadedByFirefox(page, selector);
+    return downloadedInto(page.context().browser().downloadFolder, page, selector);
+  }
+  if (engine === 'webkit') {
+    return downloadedByWebKit(page, selector);
   }
   const [download] = await Promise.all([page.waitForEvent('download', { timeout: 120000 }), page.click(selector)]);
   return { name: download.suggestedFilename(), bytes: readFileSync(await download.path()) };
 }
 
-// Firefox's driver tells of no download: the file is the one that appears
-// in the browser's download folder, whole once Firefox has renamed it from
-// its .part name. It is taken out of the folder, so that the next one of
-// the same name keeps its name.
-async function downloadedByFirefox(page, selector) {
-  const folder = page.context().browser().downloadFolder;
+// Firefox's and WebKit's drivers tell of no download: the file is the one
+// that appears in the browser's download `folder`, whole once the browser
+// has renamed it from the name it has while it comes (Firefox's .part,
+// WebKit's .wkdownload). It is taken out of the folder, so that the next
+// one of the same name keeps its name.
+async function downloadedInto(folder, page, selector) {
   await page.click(selector);
   const until = Date.now() + 120000;
+  const coming = (name) => name.endsWith('.part') || name.endsWith('.wkdownload');
   for (;;) {
     const names = readdirSync(folder);
-    const done = names.filter((name) => !name.endsWith('.part'));
-    if (done.length > 0 && !names.some((name) => name.endsWith('.part'))) {
+    const done = names.filter((name) => !coming(name));
+    if (done.length > 0 && !names.some(coming)) {
       assert.equal(done.length, 1, `more than one download: ${done.join(', ')}`);
       const file = path.join(folder, done[0]);
       const bytes = readFileSync(file);
@@ -464,6 +469,45 @@ async function downloadedByFirefox(page, selector) {
     assert.ok(Date.now() < until, `no download in ${folder} after clicking ${selector}: ${names.join(', ')}`);
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
+}
+
+// WebKit writes a download under its own name from the start: the file is
+// whole once WebKit has closed it (inotifywait, inotify-tools). It is taken
+// out of the folder, as above.
+async function downloadedByWebKit(page, selector) {
+  const folder = page.downloadFolder;
+  const watch = spawn('inotifywait', ['-t', '120', '-e', 'close_write', '--format', '%f', folder]);
+  let said = '';
+  watch.stdout.on('data', (bytes) => { said += bytes; });
+  await new Promise((resolve) => {
+    let told = '';
+    watch.stderr.on('data', (bytes) => {
+      told += bytes;
+      if (told.includes('Watches established')) {
+        resolve();
+      }
+    });
+    watch.once('exit', resolve);
+  });
+  await page.click(selector);
+  const status = await new Promise((resolve) => watch.once('exit', resolve));
+  assert.equal(status, 0, `no download in ${folder} after clicking ${selector}: ${said}`);
+  const name = said.trim();
+  const file = path.join(folder, name);
+  const bytes = readFileSync(file);
+  rmSync(file);
+  return { name, bytes };
+}
+
+// The text on the clipboard, as the next paste would give it: where the
+// file's browser is shown on a display of its own, that display's (WebKit
+// lets no script read it unasked).
+export async function clipboardText(page) {
+  if (display !== null) {
+    return execFileSync('xclip', ['-selection', 'clipboard', '-out'],
+      { env: { ...process.env, DISPLAY: display.display } }).toString();
+  }
+  return page.evaluate(() => navigator.clipboard.readText());
 }
 
 // The CSV that Download CSV saves: its name, its bytes, and its records as

@@ -3,7 +3,7 @@
 // Usage: SITE_FOLDER=... LINUX_PROGRAM=... SITE_ADDRESS=... node --test test/web/table_test.mjs
 import assert from 'node:assert/strict';
 import {
-  downloaded, downloadedCsv, example, ladderCases, linux, linuxLadder, pageTest, plain, prompts, rows,
+  clipboardText, downloaded, downloadedCsv, example, ladderCases, linux, linuxLadder, pageTest, plain, prompts, rows,
   runAnswers, setUp, sha256, shownTable, summary, typeAnswers, waitForEnd, waitForScreenEnd,
 } from './support.mjs';
 
@@ -106,7 +106,7 @@ pageTest('Copy and Save give the standard output so far, byte for byte, named af
     const expected = sha256(linux(`${c.answers.join('\n')}\n\n`).out);
     await page.click('#copy');
     await page.waitForFunction(() => document.getElementById('kept').textContent !== '');
-    const copied = await page.evaluate(() => navigator.clipboard.readText());
+    const copied = await clipboardText(page);
     assert.equal(sha256(Buffer.from(copied, 'utf8')), expected, `${c.ticker}: sha256 of the copied text`);
     const saved = await downloaded(page, '#save');
     assert.equal(saved.name, `sell-ladder-${c.ticker}.txt`, 'the saved file\'s name');

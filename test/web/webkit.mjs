@@ -5,8 +5,10 @@
 // (test/web/real_input.mjs), where real keys type at it. One driver has one
 // session at a time, so each browser gets a driver of its own.
 import { spawn } from 'node:child_process';
-import { existsSync, readdirSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
 import { realInput } from './real_input.mjs';
 
 // MiniBrowser, in libwebkit2gtk-4.1-0's folder for the machine's CPU, or
@@ -50,11 +52,21 @@ async function command(base, method, route, body) {
 }
 
 // Starts MiniBrowser on X display `display`; resolves to the page it shows,
-// whose close() ends browser and driver.
+// whose close() ends browser and driver. WebKit saves a download, unasked,
+// in the desktop's downloads folder, here one of the page's own: its
+// `downloadFolder`.
 export async function openWebKit(display) {
   const port = await freePort();
-  const driver = spawn(process.env.WEBKITWEBDRIVER || 'WebKitWebDriver', [`--port=${port}`],
-    { env: { ...process.env, DISPLAY: display, LC_ALL: 'C.UTF-8' }, stdio: 'ignore' });
+  const home = mkdtempSync(path.join(tmpdir(), 'sell-ladder-webkit-'));
+  const downloads = path.join(home, 'downloads');
+  mkdirSync(downloads);
+  mkdirSync(path.join(home, 'config'));
+  writeFileSync(path.join(home, 'config', 'user-dirs.dirs'), `XDG_DOWNLOAD_DIR="${downloads}"\n`);
+  const driver = spawn(process.env.WEBKITWEBDRIVER || 'WebKitWebDriver', [`--port=${port}`], {
+    env: { ...process.env, DISPLAY: display, LC_ALL: 'C.UTF-8', XDG_CONFIG_HOME: path.join(home, 'config') },
+    stdio: 'ignore',
+  });
+  driver.once('exit', () => rmSync(home, { recursive: true, force: true }));
   const base = `http://127.0.0.1:${port}`;
   const until = Date.now() + 30000;
   for (;;) {
@@ -72,7 +84,7 @@ export async function openWebKit(display) {
   const { sessionId } = await command(base, 'POST', '/session', {
     capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: findMiniBrowser(), args: ['--automation'] } } },
   });
-  return new WebKitPage(base, `/session/${sessionId}`, driver, display);
+  return Object.assign(new WebKitPage(base, `/session/${sessionId}`, driver, display), { downloadFolder: downloads });
 }
 
 // playwright's names of keys, as X names them for xdotool.
