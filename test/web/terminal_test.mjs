@@ -55,6 +55,26 @@ pageTest('Backspace erases one character, both cells of a wide one', {}, async (
   assert.ok((await screen(page)).includes(summary('ABC', '100')), 'the erased characters reached the program');
 });
 
+// WebKit sends such a character as a composition that none began, which
+// xterm.js took for text to type again.
+pageTest('a character beyond U+FFFF typed arrives once, and one Backspace erases it', {}, async (page) => {
+  await waitForScreenEnd(page, prompts[0]);
+  await page.keyboard.type('stra');
+  await typeText(page, '😀');
+  await waitForScreenEnd(page, `${prompts[0]}stra😀`);
+  await page.keyboard.press('Backspace');
+  await waitForScreenEnd(page, `${prompts[0]}stra`);
+  await typeText(page, '😀');
+  await page.keyboard.type('b');
+  await page.keyboard.press('Enter');
+  await typeRestOfExample(page);
+  assert.ok((await screen(page)).includes(summary('STRA😀B', '100')), `no summary of STRA😀B:\n${await screen(page)}`);
+  await page.keyboard.press('Enter');
+  assert.equal((await waitForEnd(page)).status, 0, 'status');
+  const expected = linux(`${['stra😀b', ...example.slice(1)].join('\n')}\n\n`).out;
+  assert.equal((await outputDigest(page)).sha256, sha256(expected), 'standard output bytes');
+});
+
 pageTest('Backspace erases what xterm.js drew: a combining mark, an emoji, a wide character that wrapped', {}, async (page) => {
   await waitForScreenEnd(page, prompts[0]);
   const cursor = () => withHooks(page, (hooks) => {

@@ -4,11 +4,12 @@
 // headless mode: it shows its window on an X display of the caller's
 // (test/web/real_input.mjs), where real keys type at it. One driver has one
 // session at a time, so each browser gets a driver of its own.
-import { spawn } from 'node:child_process';
+import { execFile, spawn } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
+import { promisify } from 'node:util';
 import { realInput } from './real_input.mjs';
 
 // MiniBrowser, in libwebkit2gtk-4.1-0's folder for the machine's CPU, or
@@ -101,6 +102,7 @@ class WebKitPage {
     this.base = base;
     this.session = session;
     this.driver = driver;
+    this.display = display;
     // The keyboard is the display's: real keys, to the page's window, the
     // only one there.
     const keys = realInput(display);
@@ -209,6 +211,28 @@ class WebKitPage {
 
   async screenshot({ path }) {
     writeFileSync(path, Buffer.from(await this.send('GET', '/screenshot'), 'base64'));
+  }
+
+  // The page printed to PDF on A4 in `path` by WebKitGTK's own print
+  // (test/web/webkit_print.py), as it stands: printing reads the page's
+  // elements and styles alone, and the copy it prints holds them without
+  // the scripts, which would start the page afresh.
+  async pdf({ path: file }) {
+    const { url, html } = await this.evaluate(() => {
+      const copy = document.documentElement.cloneNode(true);
+      for (const script of copy.querySelectorAll('script, link[rel=preload], link[rel=modulepreload]')) {
+        script.remove();
+      }
+      return { url: document.baseURI, html: `<!doctype html>\n${copy.outerHTML}` };
+    });
+    const page = `${file}.html`;
+    writeFileSync(page, html);
+    try {
+      await promisify(execFile)(new URL('webkit_print.py', import.meta.url).pathname, [url, page, file],
+        { env: { ...process.env, DISPLAY: this.display } });
+    } finally {
+      rmSync(page, { force: true });
+    }
   }
 
   // The window's size: MiniBrowser's bars take some of its height.

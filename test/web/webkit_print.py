@@ -2,10 +2,9 @@
 """Prints a page as WebKitGTK prints it, to PDF on A4: WebKitGTK's own print
 operation (WebKit2.PrintOperation), which its WebDriver has no command for.
 
-Usage: webkit_print.py URL SCRIPT OUT.pdf
-Opens URL in a WebKit view on $DISPLAY, runs SCRIPT there (the body of an
-async function; the page is printed once its promise settles, and a
-rejection ends this with status 1), then prints to OUT.pdf.
+Usage: webkit_print.py BASE_URL HTML_FILE OUT.pdf
+Shows HTML_FILE (a page as it stood, without its scripts) in a WebKit view
+on $DISPLAY, its addresses read from BASE_URL, then prints it to OUT.pdf.
 """
 import os
 import sys
@@ -17,7 +16,7 @@ gi.require_version('WebKit2', '4.1')
 from gi.repository import GLib, Gtk, WebKit2  # noqa: E402
 
 
-def main(url, script, out):
+def main(base_url, html_file, out):
     window = Gtk.OffscreenWindow()
     view = WebKit2.WebView()
     window.add(view)
@@ -47,24 +46,17 @@ def main(url, script, out):
         operation.connect('failed', lambda _op, error: fail(f'printing failed: {error.message}'))
         operation.print_()
 
-    def ran(_view, result):
-        try:
-            view.call_async_javascript_function_finish(result)
-        except GLib.Error as error:
-            fail(f'the script failed: {error.message}')
-            return
-        try:
-            print_page()
-        except GLib.Error as error:
-            fail(f'printing failed: {error.message}')
-
     def loaded(_view, event):
         if event == WebKit2.LoadEvent.FINISHED:
-            view.call_async_javascript_function(script, -1, None, None, None, None, ran)
+            try:
+                print_page()
+            except GLib.Error as error:
+                fail(f'printing failed: {error.message}')
 
     view.connect('load-changed', loaded)
     view.connect('load-failed', lambda _v, _e, uri, error: fail(f'{uri} did not load: {error.message}'))
-    view.load_uri(url)
+    with open(html_file, encoding='utf-8') as page:
+        view.load_html(page.read(), base_url)
     GLib.timeout_add_seconds(120, lambda: fail('timed out'))
     Gtk.main()
     return ended['status']
