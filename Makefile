@@ -177,7 +177,7 @@ web: node_modules/.installed
 WEB_TESTS := $(filter-out test/web/site_test.mjs,$(wildcard test/web/*_test.mjs))
 WEB_ENGINES ?= chromium firefox webkit
 WEBKIT_TESTS := test/web/terminal_test.mjs test/web/policy_test.mjs test/web/table_test.mjs test/web/typing_test.mjs \
-  test/web/print_share_test.mjs
+  test/web/print_share_test.mjs test/web/colour_scheme_test.mjs
 WEB_TEST_OPTIONS ?=
 open_paren := (
 comma := ,

@@ -1,18 +1,15 @@
-// The page on a phone and for everyone: at a phone's width, in light and
-// dark, in the accessibility tree, and with no WCAG 2.1 A or AA violation.
+// The page on a phone and for everyone: at a phone's width, in the
+// accessibility tree, and with no WCAG 2.1 A or AA violation in light and
+// dark (test/web/colour_scheme_test.mjs holds the schemes' colours).
 // Usage: SITE_FOLDER=... LINUX_PROGRAM=... SITE_ADDRESS=... node --test test/web/phone_test.mjs
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { engine } from './browser.mjs';
 import {
   banner, checkAccessible, example, ladderCases, linuxScreen, outputFolder, pageTest, prompts, rows,
-  runAnswers, screen, setUp, shownTable, summary, switchScheme, tap, typeAnswers, waitForEnd, waitForHooks,
-  waitForScreenEnd, withHooks,
+  runAnswers, screen, setUp, shownTable, summary, tap, typeAnswers, waitForEnd, waitForScreenEnd, withHooks,
 } from './support.mjs';
 
-// Firefox switches its colour scheme with its desktop's (switchScheme):
-// there the file's browser is shown on a display of its own.
-setUp(undefined, { layout: engine === 'firefox' ? '' : null });
+setUp();
 
 pageTest('usable at a phone\'s width: the terminal fits and wraps as a real one', { phone: true }, async (page) => {
   for (const [width, height] of [[390, 844], [320, 640]]) {
@@ -97,47 +94,6 @@ pageTest('the prompts and the table reach the accessibility tree', {}, async (pa
   for (const text of [prompts[0] + 'abc', prompts[4] + '1', 'Sell @ $11.00(+$1.00)', 'Take: $300.00',
     summary('ABC', '100')]) {
     assert.ok(tree.includes(text.trim()), `the accessibility tree lacks ${JSON.stringify(text)}:\n${tree}`);
-  }
-});
-
-// Relative luminance of a CSS colour, 0 (black) to 1 (white).
-const luminance = (colour) => {
-  const hex = colour.startsWith('#') ? colour.slice(1) : null;
-  const parts = hex ? [0, 2, 4].map((i) => parseInt(hex.slice(i, i + 2), 16))
-                    : colour.match(/\d+/g).slice(0, 3).map(Number);
-  const [r, g, b] = parts.map((v) => v / 255).map((c) => (c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4));
-  return 0.2126 * r + 0.7152 * g + 0.0722 * b;
-};
-
-for (const scheme of ['light', 'dark']) {
-  pageTest(`the ${scheme} colour scheme, for the page and the terminal`, { colorScheme: scheme }, async (page) => {
-    await waitForHooks(page, (hooks, dark) => (hooks.terminal.options.theme.background === '#000000') === dark,
-      scheme === 'dark');
-    const colours = await withHooks(page, (hooks) => ({
-      page: getComputedStyle(document.body).backgroundColor,
-      text: getComputedStyle(document.body).color,
-      terminal: hooks.terminal.options.theme.background,
-      terminalText: hooks.terminal.options.theme.foreground,
-    }));
-    const dark = scheme === 'dark';
-    assert.ok((luminance(colours.page) < 0.2) === dark, `${scheme}: the page's background is ${colours.page}`);
-    assert.ok((luminance(colours.terminal) < 0.2) === dark, `${scheme}: the terminal's background is ${colours.terminal}`);
-    for (const [fore, back] of [[colours.text, colours.page], [colours.terminalText, colours.terminal]]) {
-      const [high, low] = [luminance(fore), luminance(back)].sort((a, b) => b - a);
-      const contrast = (high + 0.05) / (low + 0.05);
-      assert.ok(contrast >= 7, `${scheme}: ${fore} on ${back} has a contrast of ${contrast.toFixed(1)}`);
-    }
-    await typeAnswers(page, example);
-    await waitForScreenEnd(page, banner());
-  });
-}
-
-pageTest('the terminal\'s colours follow a change of the colour scheme', {}, async (page) => {
-  await waitForScreenEnd(page, prompts[0]);
-  for (const scheme of ['dark', 'light']) {
-    await switchScheme(page, scheme);
-    await waitForHooks(page, (hooks, dark) => (hooks.terminal.options.theme.background === '#000000') === dark,
-      scheme === 'dark');
   }
 });
 

@@ -82,9 +82,15 @@ export async function openWebKit(display) {
       await new Promise((resolve) => setTimeout(resolve, 50));
     }
   }
-  const { sessionId } = await command(base, 'POST', '/session', {
-    capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: findMiniBrowser(), args: ['--automation'] } } },
-  });
+  let sessionId;
+  try {
+    ({ sessionId } = await command(base, 'POST', '/session', {
+      capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: findMiniBrowser(), args: ['--automation'] } } },
+    }));
+  } catch (error) {
+    driver.kill();
+    throw error;
+  }
   return Object.assign(new WebKitPage(base, `/session/${sessionId}`, driver, display), { downloadFolder: downloads });
 }
 
