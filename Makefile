@@ -168,7 +168,9 @@ web: node_modules/.installed
 # (test/web/engines.sh, which says what each took); the rest run once
 # first. In WebKit, whose driver can neither route a request, block a
 # service worker nor emulate a phone, the files run that need none of that
-# (WEBKIT_TESTS). A run's test files go two at a time (they wait on the page more
+# and download nothing (WEBKIT_TESTS): while the three engines run, a
+# download in WebKit now and then never came. WEBKIT_TESTS="..." runs others
+# there too (the table's, the typing's, print and share pass there alone). A run's test files go two at a time (they wait on the page more
 # than they compute); a node without --test-concurrency runs them one after
 # another (Debian 12's 18.20 has it). WEB_TEST_OPTIONS passes options to the
 # runner: WEB_TEST_OPTIONS=--test-name-pattern=CSV runs the tests whose
@@ -176,8 +178,7 @@ web: node_modules/.installed
 # WEB_TESTS=test/web/typing_test.mjs that file alone.
 WEB_TESTS := $(filter-out test/web/site_test.mjs,$(wildcard test/web/*_test.mjs))
 WEB_ENGINES ?= chromium firefox webkit
-WEBKIT_TESTS := test/web/terminal_test.mjs test/web/policy_test.mjs test/web/table_test.mjs test/web/typing_test.mjs \
-  test/web/print_share_test.mjs test/web/colour_scheme_test.mjs
+WEBKIT_TESTS := test/web/terminal_test.mjs test/web/policy_test.mjs test/web/colour_scheme_test.mjs
 WEB_TEST_OPTIONS ?=
 open_paren := (
 comma := ,

@@ -490,7 +490,8 @@ async function downloadedByWebKit(page, selector) {
     watch.once('exit', resolve);
   });
   await page.click(selector);
-  const status = await new Promise((resolve) => watch.once('exit', resolve));
+  // Once its output is read too.
+  const status = await new Promise((resolve) => watch.once('close', resolve));
   assert.equal(status, 0, `no download in ${folder} after clicking ${selector}: ${said}`);
   const name = said.trim();
   const file = path.join(folder, name);

@@ -168,8 +168,14 @@ class WebKitPage {
   }
 
   // A click as the driver makes it: the mouse, moved to the element's
-  // middle, pressed and let go.
+  // middle, pressed and let go; first the element in the middle of the
+  // view and a frame drawn, so that the page does not move under it (as
+  // playwright waits for an element to stand still).
   async click(selector) {
+    await this.evaluate((which) => new Promise((drawn) => {
+      document.querySelector(which).scrollIntoView({ block: 'center' });
+      requestAnimationFrame(() => requestAnimationFrame(drawn));
+    }), selector);
     const found = await this.send('POST', '/element', { using: 'css selector', value: selector });
     await this.send('POST', `/element/${Object.values(found)[0]}/click`, {});
   }
