@@ -438,7 +438,7 @@ export async function shownTable(page) {
 // and its bytes.
 export async function downloaded(page, selector) {
   if (engine === 'firefox') {
-    return downloadedInto(page.context().browser().downloadFolder, page, selector);
+    return downloadedByFirefox(page, selector);
   }
   if (engine === 'webkit') {
     return downloadedByWebKit(page, selector);
@@ -447,15 +447,15 @@ export async function downloaded(page, selector) {
   return { name: download.suggestedFilename(), bytes: readFileSync(await download.path()) };
 }
 
-// Firefox's and WebKit's drivers tell of no download: the file is the one
-// that appears in the browser's download `folder`, whole once the browser
-// has renamed it from the name it has while it comes (Firefox's .part,
-// WebKit's .wkdownload). It is taken out of the folder, so that the next
-// one of the same name keeps its name.
-async function downloadedInto(folder, page, selector) {
+// Firefox's driver tells of no download: the file is the one that appears
+// in the browser's download folder, whole once Firefox has renamed it from
+// its .part name. It is taken out of the folder, so that the next one of
+// the same name keeps its name.
+async function downloadedByFirefox(page, selector) {
+  const folder = page.context().browser().downloadFolder;
   await page.click(selector);
   const until = Date.now() + 120000;
-  const coming = (name) => name.endsWith('.part') || name.endsWith('.wkdownload');
+  const coming = (name) => name.endsWith('.part');
   for (;;) {
     const names = readdirSync(folder);
     const done = names.filter((name) => !coming(name));
