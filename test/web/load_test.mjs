@@ -3,7 +3,7 @@
 // Start again tries once more.
 // Usage: SITE_FOLDER=... LINUX_PROGRAM=... SITE_ADDRESS=... node --test test/web/load_test.mjs
 import assert from 'node:assert/strict';
-import { example, pageTest, prompts, setUp, waitForEnd, waitForScreenEnd } from './support.mjs';
+import { example, loadAgain, pageTest, prompts, setUp, waitForEnd, waitForScreenEnd } from './support.mjs';
 
 setUp();
 
@@ -44,7 +44,7 @@ pageTest('a script that does not load is said so, and Start again loads the page
   ];
   for (const failure of failures) {
     await page.route(`**/${failure.file}`, (route) => route.fulfill(failure.answer));
-    await page.reload();
+    await loadAgain(page);
     await page.waitForFunction(() => document.getElementById('diagnostic').textContent !== '', null, { timeout: 20000 });
     const words = await page.textContent('#status');
     assert.ok(words.includes('could not be loaded'), `${failure.file}: status: ${words}`);

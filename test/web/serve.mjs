@@ -25,12 +25,38 @@ const policy = /<meta http-equiv="Content-Security-Policy"[^>]*>/;
 // `cacheSeconds`, responses may be cached that long, as a static host's are.
 // With `watch`, each HTML page loads test/web/watch-under-test.js first,
 // and then the script that the server's setInitScript(source) last gave,
-// before any of its own.
+// before any of its own. The server stands in too for what a browser's
+// driver does to its requests where the driver cannot:
+//   answer(name, {status, contentType, body})   a file whose name is
+//       `name` answered so, until answer(name, null)
+//   setOffline(true)   every connection cut as it comes, as a network that
+//       is gone leaves the browser, until setOffline(false)
+//   setWorkers(false)  the page's service worker (sw.js) not there, as a
+//       browser that runs none leaves the page, until setWorkers(true)
+//   reset()            all three as they were
 export function serve(folder, { cacheSeconds = 0, watch = false } = {}) {
   const root = path.resolve(folder);
   let initScript = '';
+  const answers = new Map();
+  let offline = false;
+  let workers = true;
   const server = createServer(async (request, response) => {
+    if (offline) {
+      request.socket.destroy();
+      return;
+    }
     const url = new URL(request.url, 'http://127.0.0.1');
+    const name = path.posix.basename(url.pathname);
+    const answer = answers.get(name) ?? (!workers && name === 'sw.js' ? { status: 404, body: '' } : null);
+    if (answer !== null) {
+      const body = Buffer.from(answer.body ?? '');
+      response.writeHead(answer.status ?? 200, {
+        ...(answer.contentType ? { 'Content-Type': answer.contentType } : {}),
+        'Content-Length': body.length,
+        'Cache-Control': 'no-store',
+      }).end(body);
+      return;
+    }
     if (watch && (url.pathname === watcher.path || url.pathname === initPath)) {
       const body = url.pathname === initPath ? Buffer.from(initScript) : await readFile(watcher.file);
       response.writeHead(200, { 'Content-Type': types['.js'], 'Content-Length': body.length }).end(body);
@@ -71,6 +97,19 @@ export function serve(folder, { cacheSeconds = 0, watch = false } = {}) {
       resolve({
         url: `http://127.0.0.1:${server.address().port}/`,
         setInitScript: (source) => { initScript = source; },
+        answer: (name, answer) => { answers.set(name, answer); },
+        setOffline: (cut) => {
+          offline = cut;
+          if (cut) {
+            server.closeAllConnections();
+          }
+        },
+        setWorkers: (run) => { workers = run; },
+        reset: () => {
+          answers.clear();
+          offline = false;
+          workers = true;
+        },
         close: () => new Promise((done) => { server.closeAllConnections(); server.close(done); }),
       });
     });

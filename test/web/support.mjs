@@ -264,16 +264,20 @@ export function pageTest(name, options, body) {
 // policy breach or request: the server puts test/web/watch-under-test.js in
 // the page, which keeps the errors and breaches, and the requests are the
 // page's resource timing entries; the server puts the test's initScript
-// there too. It has no way to block service workers or to emulate a phone;
-// the colour scheme is the desktop's.
+// there too. Nor can it block service workers, route a request or take
+// the network away: the server does each (test/web/serve.mjs), leaving
+// the page's worker out unless the test runs `workers`. It has no way to
+// emulate a phone; the colour scheme is the desktop's.
 function webkitPageTest(name, options, body) {
   test(`${engineName}: ${name}`, { timeout: testTimeout }, async () => {
-    const lacking = ['phone', 'workers'].filter((option) => options[option]);
+    const lacking = ['phone'].filter((option) => options[option]);
+    server.reset();
     server.setInitScript(options.initScript ? `(${options.initScript})();` : '');
+    server.setWorkers(options.workers === true);
     assert.deepEqual(lacking, [], 'what WebKit\'s driver cannot give');
     // The scheme of the desktop, which WebKit follows.
     display.scheme(options.colorScheme ?? 'light');
-    const page = await openWebKit(display.display);
+    const page = await openWebKit(display.display, server);
     try {
       if (options.navigate !== false) {
         await page.goto(server.url);
@@ -295,6 +299,10 @@ function webkitPageTest(name, options, body) {
     }
   });
 }
+
+// Loads `page` again with every file fetched anew from its server: a
+// reload; in WebKit one past its cache (test/web/webkit.mjs).
+export const loadAgain = (page) => (engine === 'webkit' ? page.reloadPastCache() : page.reload());
 
 // The address of the page's server.
 export const serverUrl = () => server.url;
@@ -489,9 +497,11 @@ async function downloadedByWebKit(page, selector) {
     });
     watch.once('exit', resolve);
   });
+  // Heard from the start: under load the click's answer can come after
+  // WebKit has written the file, and inotifywait has ended.
+  const ended = new Promise((resolve) => watch.once('close', resolve));
   await page.click(selector);
-  // Once its output is read too.
-  const status = await new Promise((resolve) => watch.once('close', resolve));
+  const status = await ended;
   assert.equal(status, 0, `no download in ${folder} after clicking ${selector}: ${said}`);
   const name = said.trim();
   const file = path.join(folder, name);

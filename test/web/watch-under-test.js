@@ -1,7 +1,7 @@
 // What the browser tests' server puts at the top of each page it serves to
-// WebKit, whose driver tells of no error and no breach of the page's
-// policy: both kept in the tab's sessionStorage, which a reload keeps, for
-// the test to read at its end (test/web/support.mjs).
+// WebKit, whose driver tells of no error, no breach of the page's policy
+// and no load: each kept in the tab's sessionStorage, which a reload keeps,
+// for the test to read (test/web/support.mjs, test/web/webkit.mjs).
 (() => {
   const key = 'sell-ladder-under-test';
   const keep = (kind, text) => {
@@ -11,6 +11,10 @@
   };
   addEventListener('error', (event) => keep('errors', String(event.message)));
   addEventListener('unhandledrejection', (event) => keep('errors', String(event.reason)));
+  // The documents loaded in the tab so far.
+  addEventListener('load', () => {
+    sessionStorage.setItem('sell-ladder-loads', String(Number(sessionStorage.getItem('sell-ladder-loads')) + 1));
+  });
   document.addEventListener('securitypolicyviolation', (event) => {
     keep('violations', `${event.effectiveDirective} refused ${event.blockedURI || 'inline'}`);
   });

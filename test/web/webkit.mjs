@@ -55,8 +55,10 @@ async function command(base, method, route, body) {
 // Starts MiniBrowser on X display `display`; resolves to the page it shows,
 // whose close() ends browser and driver. WebKit saves a download, unasked,
 // in the desktop's downloads folder, here one of the page's own: its
-// `downloadFolder`.
-export async function openWebKit(display) {
+// `downloadFolder`. What the driver cannot do to the page's requests (a
+// route, a network gone), `server` (test/web/serve.mjs), the page's own,
+// does.
+export async function openWebKit(display, server) {
   const port = await freePort();
   const home = mkdtempSync(path.join(tmpdir(), 'sell-ladder-webkit-'));
   const downloads = path.join(home, 'downloads');
@@ -91,7 +93,17 @@ export async function openWebKit(display) {
     driver.kill();
     throw error;
   }
-  return Object.assign(new WebKitPage(base, `/session/${sessionId}`, driver, display), { downloadFolder: downloads });
+  return Object.assign(new WebKitPage(base, `/session/${sessionId}`, driver, display, server),
+    { downloadFolder: downloads });
+}
+
+// NAME of a route's pattern `**/NAME`.
+function routed(pattern) {
+  const name = /^\*\*\/([^*/]+)$/.exec(pattern)?.[1];
+  if (name === undefined) {
+    throw new Error(`a route of WebKit's page is **/NAME, not ${pattern}`);
+  }
+  return name;
 }
 
 // playwright's names of keys, as X names them for xdotool.
@@ -104,11 +116,16 @@ const keyTime = 50;
 // The page of one session, with the calls of playwright's Page that the
 // tests use, by the same names.
 class WebKitPage {
-  constructor(base, session, driver, display) {
+  constructor(base, session, driver, display, server) {
     this.base = base;
     this.session = session;
     this.driver = driver;
     this.display = display;
+    this.server = server;
+    // The commands sent so far, in order: the driver gets each after the
+    // last has been answered, as a test that sets two going at once (a
+    // wait for the next load, a click) means them.
+    this.sent = Promise.resolve();
     // The keyboard is the display's: real keys, to the page's window, the
     // only one there.
     const keys = realInput(display);
@@ -132,10 +149,65 @@ class WebKitPage {
   }
 
   send(method, route, body) {
-    return command(this.base, method, this.session + route, body);
+    const answer = this.sent.then(() => command(this.base, method, this.session + route, body));
+    this.sent = answer.catch(() => {});
+    return answer;
+  }
+
+  // As playwright's route and unroute, for a pattern `**/NAME` whose
+  // handler fulfils each request alike: the page's server answers so.
+  route(pattern, handler) {
+    return handler({ fulfill: (answer) => { this.server.answer(routed(pattern), answer); } });
+  }
+
+  unroute(pattern) {
+    this.server.answer(routed(pattern), null);
+  }
+
+  // The network, gone and back, as its server gives it.
+  context() {
+    return { setOffline: (cut) => { this.server.setOffline(cut); } };
+  }
+
+  // Resolves once the next document has loaded: WebKit's driver tells of no
+  // event, and the test's own script in each document counts loads
+  // (test/web/watch-under-test.js).
+  async waitForEvent(name, { timeout = 30000 } = {}) {
+    if (name !== 'load') {
+      throw new Error(`WebKit's page tells of no ${name} event`);
+    }
+    const loads = () => this.evaluate(() => ({
+      count: Number(sessionStorage.getItem('sell-ladder-loads')),
+      complete: document.readyState === 'complete',
+    }));
+    const before = (await loads()).count;
+    const until = Date.now() + timeout;
+    for (;;) {
+      // Between two documents the driver may answer with an error.
+      const now = await loads().catch(() => null);
+      if (now !== null && now.complete && now.count > before) {
+        return;
+      }
+      if (Date.now() > until) {
+        throw new Error(`no load in ${timeout} ms`);
+      }
+      await this.waitForTimeout(20);
+    }
+  }
+
+  // The script at `url` put in the page, once it has run.
+  addScriptTag({ url }) {
+    return this.evaluate((src) => new Promise((loaded, failed) => {
+      const script = document.createElement('script');
+      script.src = src;
+      script.onload = loaded;
+      script.onerror = () => failed(new Error(`${src} did not load`));
+      document.head.append(script);
+    }), url);
   }
 
   goto(url) {
+    this.address = url;
     return this.send('POST', '/url', { url });
   }
 
@@ -159,8 +231,21 @@ class WebKitPage {
     return this.send('POST', '/refresh', {});
   }
 
+  // The page loaded again with every file fetched anew, past the cache, as
+  // a person's Ctrl+Shift+R loads it: on a reload WebKit keeps the scripts
+  // of the document before in memory, even those its server said not to
+  // keep.
+  async reloadPastCache() {
+    const loading = this.waitForEvent('load');
+    await this.sent;
+    this.keyboard.press('Control+Shift+R');
+    await loading;
+  }
+
+  // The address the page was last sent to, at once, as playwright's url()
+  // gives it (the driver's would take a command).
   url() {
-    return this.send('GET', '/url');
+    return this.address;
   }
 
   focus(selector) {
