@@ -166,11 +166,7 @@ web: node_modules/.installed
 # The files that open the page in a browser (they call setUp) run once in
 # each engine of WEB_ENGINES, the engines side by side
 # (test/web/engines.sh, which says what each took); the rest run once
-# first. In WebKit, whose driver can neither route a request, block a
-# service worker nor emulate a phone, the files run that need none of that
-# and download nothing (WEBKIT_TESTS): while the three engines run, a
-# download in WebKit now and then never came. WEBKIT_TESTS="..." runs others
-# there too (the table's, the typing's, print and share pass there alone). A run's test files go two at a time (they wait on the page more
+# first. A run's test files go two at a time (they wait on the page more
 # than they compute); a node without --test-concurrency runs them one after
 # another (Debian 12's 18.20 has it). WEB_TEST_OPTIONS passes options to the
 # runner: WEB_TEST_OPTIONS=--test-name-pattern=CSV runs the tests whose
@@ -178,16 +174,15 @@ web: node_modules/.installed
 # WEB_TESTS=test/web/typing_test.mjs that file alone.
 WEB_TESTS := $(filter-out test/web/site_test.mjs,$(wildcard test/web/*_test.mjs))
 WEB_ENGINES ?= chromium firefox webkit
-WEBKIT_TESTS := test/web/terminal_test.mjs test/web/policy_test.mjs test/web/colour_scheme_test.mjs
 WEB_TEST_OPTIONS ?=
 open_paren := (
 comma := ,
 empty :=
 space := $(empty) $(empty)
 BROWSER_TESTS = $(filter $(shell grep -l '^setUp$(open_paren)' test/web/*_test.mjs),$(WEB_TESTS))
-# An engine's files, with commas between (engines.sh's ENGINE=FILE,FILE).
-engine_files = $(subst $(space),$(comma),$(strip $(if $(filter webkit,$(1)),$(filter $(WEBKIT_TESTS),$(BROWSER_TESTS)),$(BROWSER_TESTS))))
-ENGINE_RUNS = $(foreach engine,$(WEB_ENGINES),$(if $(call engine_files,$(engine)),$(engine)=$(call engine_files,$(engine))))
+# The browser files, with commas between (engines.sh's ENGINE=FILE,FILE).
+engine_files = $(subst $(space),$(comma),$(strip $(BROWSER_TESTS)))
+ENGINE_RUNS = $(if $(BROWSER_TESTS),$(foreach engine,$(WEB_ENGINES),$(engine)=$(engine_files)))
 # node's test runner, its report in TAP (a line a test, the counts at the end).
 NODE_TEST := node --test --test-reporter=tap
 NODE_TEST_CONCURRENCY = $(shell node --test-concurrency=2 -e 0 >/dev/null 2>&1 && echo --test-concurrency=2)

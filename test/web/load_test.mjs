@@ -1,6 +1,8 @@
 // The page when a part of it does not load: the program (an error answer,
 // an HTML page in place of the .wasm) or a script, each said in words, and
-// Start again tries once more.
+// Start again tries once more. The test's server answers for the broken
+// file where the driver cannot (WebKit's), and WebKit loads the page
+// again past its cache, which keeps the scripts of the page before.
 // Usage: SITE_FOLDER=... LINUX_PROGRAM=... SITE_ADDRESS=... node --test test/web/load_test.mjs
 import assert from 'node:assert/strict';
 import { example, loadAgain, pageTest, prompts, setUp, waitForEnd, waitForScreenEnd } from './support.mjs';

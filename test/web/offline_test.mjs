@@ -1,5 +1,7 @@
 // The page offline and updated: its service worker's cache, a new release
-// taking over, and the manifest that makes it installable.
+// taking over, and the manifest that makes it installable. Where the
+// driver cannot take the network away (WebKit's), the test's server cuts
+// every connection instead, as a network that is gone leaves the browser.
 // Usage: SITE_FOLDER=... LINUX_PROGRAM=... SITE_ADDRESS=... node --test test/web/offline_test.mjs
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';

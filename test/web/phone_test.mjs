@@ -1,6 +1,9 @@
 // The page on a phone and for everyone: at a phone's width, in the
 // accessibility tree, and with no WCAG 2.1 A or AA violation in light and
 // dark (test/web/colour_scheme_test.mjs holds the schemes' colours).
+// WebKitGTK has no phone's touch or viewport: there a phone is a window of
+// its width, a tap a click, and the accessibility tree is the one WebKit
+// computes, read through its driver (test/web/webkit.mjs).
 // Usage: SITE_FOLDER=... LINUX_PROGRAM=... SITE_ADDRESS=... node --test test/web/phone_test.mjs
 import assert from 'node:assert/strict';
 import path from 'node:path';

@@ -14,7 +14,7 @@ import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawn, spawnSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
-import { mkdirSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { mkdirSync, readFileSync, rmSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { engine, engineName, launch, waitForHooks, watchPolicy, withHooks } from './browser.mjs';
@@ -266,15 +266,15 @@ export function pageTest(name, options, body) {
 // page's resource timing entries; the server puts the test's initScript
 // there too. Nor can it block service workers, route a request or take
 // the network away: the server does each (test/web/serve.mjs), leaving
-// the page's worker out unless the test runs `workers`. It has no way to
-// emulate a phone; the colour scheme is the desktop's.
+// the page's worker out unless the test runs `workers`. The colour scheme
+// is the desktop's. WebKitGTK has no phone's touch or viewport to
+// emulate: a `phone` test's page is a window of the phone's width, where
+// a tap is a click.
 function webkitPageTest(name, options, body) {
   test(`${engineName}: ${name}`, { timeout: testTimeout }, async () => {
-    const lacking = ['phone'].filter((option) => options[option]);
     server.reset();
     server.setInitScript(options.initScript ? `(${options.initScript})();` : '');
     server.setWorkers(options.workers === true);
-    assert.deepEqual(lacking, [], 'what WebKit\'s driver cannot give');
     // The scheme of the desktop, which WebKit follows.
     display.scheme(options.colorScheme ?? 'light');
     const page = await openWebKit(display.display, server);
@@ -404,10 +404,11 @@ export async function paste(page, text) {
 }
 
 // Taps `selector` on a phone's page. Firefox's driver (playwright-core over
-// WebDriver BiDi) has no touch input, and there it is clicked with the
-// mouse instead, which a phone's browser takes as the same tap.
+// WebDriver BiDi) has no touch input, nor has WebKitGTK, and there it is
+// clicked with the mouse instead, which a phone's browser takes as the
+// same tap.
 export function tap(page, selector) {
-  return engine === 'firefox' ? page.click(selector) : page.tap(selector);
+  return engine === 'chromium' ? page.tap(selector) : page.click(selector);
 }
 
 // Runs `answers` through the answers box, to the end of the run.
@@ -455,39 +456,47 @@ export async function downloaded(page, selector) {
   return { name: download.suggestedFilename(), bytes: readFileSync(await download.path()) };
 }
 
-// Firefox's driver tells of no download: the file is the one that appears
-// in the browser's download folder, whole once Firefox has renamed it from
-// its .part name. It is taken out of the folder, so that the next one of
-// the same name keeps its name.
-async function downloadedByFirefox(page, selector) {
+// Firefox's driver tells of no download: the file is the one that Firefox
+// moves to its name in the browser's download folder, once written under
+// another (a .part file's). It is taken out of the folder, so that the
+// next one of the same name keeps its name.
+function downloadedByFirefox(page, selector) {
   const folder = page.context().browser().downloadFolder;
-  await page.click(selector);
-  const until = Date.now() + 120000;
-  const coming = (name) => name.endsWith('.part');
-  for (;;) {
-    const names = readdirSync(folder);
-    const done = names.filter((name) => !coming(name));
-    if (done.length > 0 && !names.some(coming)) {
-      assert.equal(done.length, 1, `more than one download: ${done.join(', ')}`);
-      const file = path.join(folder, done[0]);
-      const bytes = readFileSync(file);
-      rmSync(file);
-      return { name: done[0], bytes };
-    }
-    assert.ok(Date.now() < until, `no download in ${folder} after clicking ${selector}: ${names.join(', ')}`);
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
+  return takeFile(folder, 'moved_to', (name) => !name.endsWith('.part'), () => page.click(selector));
 }
 
 // WebKit writes a download under its own name from the start: the file is
-// whole once WebKit has closed it (inotifywait, inotify-tools). It is taken
-// out of the folder, as above.
-async function downloadedByWebKit(page, selector) {
-  const folder = page.downloadFolder;
-  const watch = spawn('inotifywait', ['-t', '120', '-e', 'close_write', '--format', '%f', folder]);
-  let said = '';
-  watch.stdout.on('data', (bytes) => { said += bytes; });
-  await new Promise((resolve) => {
+// whole once WebKit has closed it. It is taken out of the folder, as above.
+function downloadedByWebKit(page, selector) {
+  return takeFile(page.downloadFolder, 'close_write', () => true, () => page.click(selector));
+}
+
+// The first file in `folder` that inotifywait (inotify-tools) tells of as
+// `event` with a name that `wanted(name)` takes, once `act()` has run: its
+// name and bytes, the file then removed. The folder is watched from
+// before `act()`, which may end only once the file is written.
+async function takeFile(folder, event, wanted, act) {
+  const watch = spawn('inotifywait', ['--monitor', '--event', event, '--format', '%f', folder]);
+  const seen = [];
+  const found = new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error(`no ${event} in ${folder} in 120 s: ${seen.join(', ')}`)), 120000);
+    let lines = '';
+    watch.stdout.on('data', (bytes) => {
+      lines += bytes;
+      for (let end = lines.indexOf('\n'); end >= 0; end = lines.indexOf('\n')) {
+        const name = lines.slice(0, end);
+        lines = lines.slice(end + 1);
+        seen.push(name);
+        if (wanted(name)) {
+          clearTimeout(timer);
+          resolve(name);
+        }
+      }
+    });
+    watch.once('exit', (status) => reject(new Error(`inotifywait ended (${status}) in ${folder}: ${seen.join(', ')}`)));
+  });
+  found.catch(() => {});
+  await new Promise((resolve, reject) => {
     let told = '';
     watch.stderr.on('data', (bytes) => {
       told += bytes;
@@ -495,19 +504,18 @@ async function downloadedByWebKit(page, selector) {
         resolve();
       }
     });
-    watch.once('exit', resolve);
+    watch.once('exit', () => reject(new Error(`inotifywait could not watch ${folder}: ${told}`)));
   });
-  // Heard from the start: under load the click's answer can come after
-  // WebKit has written the file, and inotifywait has ended.
-  const ended = new Promise((resolve) => watch.once('close', resolve));
-  await page.click(selector);
-  const status = await ended;
-  assert.equal(status, 0, `no download in ${folder} after clicking ${selector}: ${said}`);
-  const name = said.trim();
-  const file = path.join(folder, name);
-  const bytes = readFileSync(file);
-  rmSync(file);
-  return { name, bytes };
+  try {
+    await act();
+    const name = await found;
+    const file = path.join(folder, name);
+    const bytes = readFileSync(file);
+    rmSync(file);
+    return { name, bytes };
+  } finally {
+    watch.kill();
+  }
 }
 
 // The text on the clipboard, as the next paste would give it: where the

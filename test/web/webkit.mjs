@@ -4,7 +4,7 @@
 // headless mode: it shows its window on an X display of the caller's
 // (test/web/real_input.mjs), where real keys type at it. One driver has one
 // session at a time, so each browser gets a driver of its own.
-import { execFile, spawn } from 'node:child_process';
+import { execFile, execFileSync, spawn } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
@@ -332,9 +332,85 @@ class WebKitPage {
     }
   }
 
-  // The window's size: MiniBrowser's bars take some of its height.
-  setViewportSize({ width, height }) {
-    return this.send('POST', '/window/rect', { width, height });
+  // The page's view `width` by `height`, as a window that size less
+  // MiniBrowser's bar gives it: sized by the display (xdotool), since the
+  // driver's window stops at MiniBrowser's least width, and more than once,
+  // since GTK may keep a window at that width from the first.
+  async setViewportSize({ width, height }) {
+    const xdotool = (...args) => execFileSync('xdotool', args, { env: { ...process.env, DISPLAY: this.display } })
+      .toString().trim();
+    const [window] = xdotool('search', '--onlyvisible', '--class', 'MiniBrowser').split('\n');
+    const view = () => this.evaluate(() => ({ width: innerWidth, height: innerHeight, outer: outerHeight }));
+    for (let tries = 0; tries < 20; ++tries) {
+      const now = await view();
+      if (now.width === width && now.height === height) {
+        return;
+      }
+      xdotool('windowsize', window, String(width), String(height + now.outer - now.height));
+      await this.waitForTimeout(100);
+    }
+    throw new Error(`the page's view is not ${width} by ${height}: ${JSON.stringify(await view())}`);
+  }
+
+  // As playwright's locator, for the two of its calls the tests use: the
+  // element's box, and the accessibility tree from the element down as
+  // WebKit computes it: each element's role and name, from the driver, and
+  // the text in it; an element of no role (generic, none) left out, the
+  // elements in it a level up. WebKit's driver gives no name to an element
+  // whose name comes from its content (a row, a cell): that name is its
+  // text, each text in it joined by a space, as the accessible-name rules
+  // make it.
+  locator(selector) {
+    return {
+      boundingBox: () => this.evaluate((which) => {
+        const { x, y, width, height } = document.querySelector(which).getBoundingClientRect();
+        return { x, y, width, height };
+      }, selector),
+      ariaSnapshot: async () => {
+        const found = await this.send('POST', '/element', { using: 'css selector', value: selector });
+        const root = Object.values(found)[0];
+        const inside = await this.send('POST', `/element/${root}/elements`, { using: 'css selector', value: '*' });
+        // In document order, as the driver finds them.
+        const elements = [root, ...inside.map((element) => Object.values(element)[0])];
+        const facts = await this.evaluate((which) => {
+          const top = document.querySelector(which);
+          const all = [top, ...top.querySelectorAll('*')];
+          const texts = (element) => {
+            const walker = document.createTreeWalker(element, NodeFilter.SHOW_TEXT);
+            const found = [];
+            while (walker.nextNode()) {
+              found.push(walker.currentNode.data.replace(/\s+/g, ' ').trim());
+            }
+            return found.filter((text) => text !== '');
+          };
+          return all.map((element) => ({
+            parent: element === top ? -1 : all.indexOf(element.parentElement),
+            own: Array.from(element.childNodes, (node) => (node.nodeType === Node.TEXT_NODE ? node.data : ''))
+              .join('').replace(/\s+/g, ' ').trim(),
+            content: texts(element).join(' '),
+          }));
+        }, selector);
+        const fromContent = new Set(['cell', 'columnheader', 'rowheader', 'row', 'gridcell', 'button', 'link', 'heading']);
+        const lines = [];
+        const depth = [];
+        for (const [i, element] of elements.entries()) {
+          const { parent, own, content } = facts[i];
+          const role = await this.send('GET', `/element/${element}/computedrole`);
+          const label = await this.send('GET', `/element/${element}/computedlabel`);
+          const name = label === '' && fromContent.has(role) ? content : label;
+          const shown = role !== '' && role !== 'generic' && role !== 'none';
+          const level = parent < 0 ? 0 : depth[parent];
+          depth[i] = shown ? level + 1 : level;
+          if (shown) {
+            lines.push(`${'  '.repeat(level)}- ${role}${name === '' ? '' : ` ${JSON.stringify(name)}`}`);
+          }
+          if (own !== '') {
+            lines.push(`${'  '.repeat(depth[i])}- text: ${own}`);
+          }
+        }
+        return lines.join('\n');
+      },
+    };
   }
 
   waitForTimeout(ms) {
