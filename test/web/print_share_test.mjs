@@ -1,7 +1,8 @@
 // The ladder on paper and passed on: the page printed to PDF by the
-// browser (page.pdf(), the browser's own print; test/web/browser.mjs) and
-// read back with pdftotext, the Print button, and Share handing the CSV to the system's
-// share sheet where the browser can share files.
+// browser (page.pdf(), the browser's own print; in WebKit, whose driver
+// cannot print, WebKitGTK's print operation, test/web/webkit.mjs) and read
+// back with pdftotext, the Print button, and Share handing the CSV to the
+// system's share sheet where the browser can share files.
 // Usage: SITE_FOLDER=... LINUX_PROGRAM=... SITE_ADDRESS=... node --test test/web/print_share_test.mjs
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';

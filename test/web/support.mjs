@@ -8,8 +8,9 @@
 // A test file calls setUp(folder) once, then declares each test with
 // pageTest(name, options, body). The environment names what is tested:
 // SITE_FOLDER (the page's files), LINUX_PROGRAM, SITE_ADDRESS (the site the
-// banner names) and TEST_OUTPUT (a folder for screenshots; default
-// SITE_FOLDER/../test-output).
+// banner names) and TEST_OUTPUT (a folder for screenshots and printouts,
+// default SITE_FOLDER/../test-output; each engine's go in a folder of its
+// name there, since the engines run side by side).
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawn, spawnSync } from 'node:child_process';
@@ -37,7 +38,7 @@ function setting(name) {
 
 export const siteFolder = setting('SITE_FOLDER');
 export const siteAddress = setting('SITE_ADDRESS');
-export const outputFolder = process.env.TEST_OUTPUT || path.join(siteFolder, '..', 'test-output');
+export const outputFolder = path.join(process.env.TEST_OUTPUT || path.join(siteFolder, '..', 'test-output'), engine);
 mkdirSync(outputFolder, { recursive: true });
 
 export const prompts = [

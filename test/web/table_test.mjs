@@ -1,5 +1,9 @@
 // The ladder as a table and as CSV, and Copy and Save, in the browser
-// (test/web/browser.mjs): each held to the Linux program's output.
+// (test/web/browser.mjs): each held to the Linux program's output. Where
+// the driver tells of no download (Firefox's, WebKit's), the file is read
+// from the browser's download folder once written; where a script may not
+// read the clipboard unasked (WebKit), the display's is read
+// (test/web/support.mjs).
 // Usage: SITE_FOLDER=... LINUX_PROGRAM=... SITE_ADDRESS=... node --test test/web/table_test.mjs
 import assert from 'node:assert/strict';
 import {

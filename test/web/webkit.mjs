@@ -224,6 +224,9 @@ class WebKitPage {
         throw new Error(error);
       }
       return value;
+    }, (error) => {
+      // Which script: the driver's word alone does not say.
+      throw new Error(`${error.message}, running ${body.replace(/\s+/g, ' ').slice(0, 160)}`);
     });
   }
 
