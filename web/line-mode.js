@@ -186,6 +186,11 @@ class PastedLines {
 // - A compositionend that no compositionstart opened (WebKit's, after such
 //   a key): xterm.js would type the textarea's text again from where the
 //   last composition began.
+// - A key that gives one character beyond U+FFFF with a keyCode of its own
+//   (Firefox): it opens a composition and ends it at once, and xterm.js
+//   reads where that composition ends only a moment later, so that a key
+//   pressed in that moment leaves the character out. The key and its
+//   composition are kept from xterm.js, and the character is typed here.
 // - A paste: xterm.js types the pasted text and empties the textarea, and
 //   the browser would put the text there too.
 function listenToTextarea(terminal, type) {
@@ -194,15 +199,41 @@ function listenToTextarea(terminal, type) {
   // it handles whole it keeps from the textarea's own listeners, and
   // inserts nothing) or a composition's end.
   let pressed = false;
+  // Whether the composition that comes next is a key's beyond U+FFFF.
+  let astral = false;
   const around = {
     keydown: (event) => {
-      if (event.keyCode === 229 && !composing) {
+      astral = false;
+      if (composing) {
+        return;
+      }
+      if (event.keyCode === 229) {
         event.stopPropagation();
         pressed = false;
+      } else if (Array.from(event.key).length === 1 && event.key.codePointAt(0) > 0xFFFF) {
+        event.stopPropagation();
+        astral = true;
       }
     },
-    compositionstart: () => { composing = true; },
+    compositionstart: (event) => {
+      if (astral) {
+        event.stopPropagation();
+      } else {
+        composing = true;
+      }
+    },
+    compositionupdate: (event) => {
+      if (astral) {
+        event.stopPropagation();
+      }
+    },
     compositionend: (event) => {
+      if (astral) {
+        event.stopPropagation();
+        astral = false;
+        type(event.data);
+        return;
+      }
       if (!composing) {
         event.stopPropagation();
       } else {

@@ -98,8 +98,8 @@ export function realInput(display) {
   const env = { ...process.env, DISPLAY: display, LC_ALL: 'C.UTF-8' };
   const xdotool = (...args) => execFileSync('xdotool', args, { env });
   return {
-    // Types `text`, a key for each code point.
-    type: (text) => xdotool('type', '--delay', '15', '--', text),
+    // Types `text`, a key for each code point, `delay` ms apart.
+    type: (text, delay = 15) => xdotool('type', '--delay', String(delay), '--', text),
     // Presses each of `keys` (X key names: BackSpace, Return, ctrl+v).
     press: (...keys) => xdotool('key', '--delay', '15', ...keys),
     // Puts `text` on the clipboard: xclip goes on in the background to

@@ -153,15 +153,16 @@ export async function switchScheme(page, name) {
 }
 
 // Types `text` at the page's terminal: with real keys where this file's
-// browser has an X display of its own (setUp's `layout`), and then waits
-// until the screen ends with it, else with the driver's.
-export async function typeText(page, text) {
+// browser has an X display of its own (setUp's `layout`), `delay` ms
+// apart, and then waits until the screen ends with it, else with the
+// driver's.
+export async function typeText(page, text, { delay = 15 } = {}) {
   if (display === null) {
     await page.keyboard.type(text);
     return;
   }
   await page.bringToFront();
-  realInput(display.display).type(text);
+  realInput(display.display).type(text, delay);
   await waitForScreenEnd(page, text);
 }
 
@@ -412,9 +413,26 @@ export function tap(page, selector) {
   return engine === 'chromium' ? page.tap(selector) : page.click(selector);
 }
 
+// Puts `text` in the field `selector` as one insertion, as playwright's
+// fill does in Chromium (and test/web/webkit.mjs's in WebKit); in Firefox
+// its driver presses a key for each character, which for an answer of
+// thousands outlasts any timeout.
+export async function fillField(page, selector, text) {
+  if (engine !== 'firefox') {
+    await page.fill(selector, text);
+    return;
+  }
+  await page.evaluate(([which, value]) => {
+    const field = document.querySelector(which);
+    field.focus();
+    field.value = value;
+    field.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertText', data: value }));
+  }, [selector, text]);
+}
+
 // Runs `answers` through the answers box, to the end of the run.
 export async function runAnswers(page, answers) {
-  await page.fill('#answers', `${answers.join('\n')}\n\n`);
+  await fillField(page, '#answers', `${answers.join('\n')}\n\n`);
   await page.click('#type-answers');
   assert.equal((await waitForEnd(page)).status, 0, `status for ${answers.join(' ')}`);
 }

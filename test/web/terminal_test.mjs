@@ -75,6 +75,16 @@ pageTest('a character beyond U+FFFF typed arrives once, and one Backspace erases
   assert.equal((await outputDigest(page)).sha256, sha256(expected), 'standard output bytes');
 });
 
+// Firefox sends such a character as a composition begun and ended at once,
+// whose end xterm.js read only after the next key had come.
+pageTest('characters beyond U+FFFF typed with no pause before the next key arrive, each once', {}, async (page) => {
+  await waitForScreenEnd(page, prompts[0]);
+  await typeText(page, '😀x😀😀y', { delay: 0 });
+  await page.keyboard.press('Enter');
+  await typeRestOfExample(page);
+  assert.ok((await screen(page)).includes(summary('😀X😀😀Y', '100')), `no summary of 😀X😀😀Y:\n${await screen(page)}`);
+});
+
 pageTest('Backspace erases what xterm.js drew: a combining mark, an emoji, a wide character that wrapped', {}, async (page) => {
   await waitForScreenEnd(page, prompts[0]);
   const cursor = () => withHooks(page, (hooks) => {
