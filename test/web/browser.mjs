@@ -79,6 +79,15 @@ export async function watchPolicy(context) {
   return violations;
 }
 
+// In the page, on [selector, text]: the field's text made `text` in one
+// insertion, as playwright's fill makes it in Chromium.
+export function insertInField([selector, text]) {
+  const field = document.querySelector(selector);
+  field.focus();
+  field.value = text;
+  field.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertText', data: text }));
+}
+
 // Calls `read(hooks, arg)` in `page` with the page's test hooks (the
 // `hooks` that web/page.js exports, reached by importing that module in the
 // page) and resolves to what it returns, awaited, which must be JSON.

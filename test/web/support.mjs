@@ -18,7 +18,7 @@ import { createHash } from 'node:crypto';
 import { mkdirSync, readFileSync, rmSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { engine, engineName, launch, waitForHooks, watchPolicy, withHooks } from './browser.mjs';
+import { engine, engineName, insertInField, launch, waitForHooks, watchPolicy, withHooks } from './browser.mjs';
 import { realInput, startDisplay } from './real_input.mjs';
 import { serve } from './serve.mjs';
 import { openWebKit } from './webkit.mjs';
@@ -422,12 +422,7 @@ export async function fillField(page, selector, text) {
     await page.fill(selector, text);
     return;
   }
-  await page.evaluate(([which, value]) => {
-    const field = document.querySelector(which);
-    field.focus();
-    field.value = value;
-    field.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertText', data: value }));
-  }, [selector, text]);
+  await page.evaluate(insertInField, [selector, text]);
 }
 
 // Runs `answers` through the answers box, to the end of the run.

@@ -10,6 +10,7 @@ import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { promisify } from 'node:util';
+import { insertInField } from './browser.mjs';
 import { realInput } from './real_input.mjs';
 
 // MiniBrowser, in libwebkit2gtk-4.1-0's folder for the machine's CPU, or
@@ -270,12 +271,7 @@ class WebKitPage {
 
   // As playwright's fill: the text put in the field as one insertion.
   fill(selector, text) {
-    return this.evaluate(([which, value]) => {
-      const field = document.querySelector(which);
-      field.focus();
-      field.value = value;
-      field.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertText', data: value }));
-    }, [selector, text]);
+    return this.evaluate(insertInField, [selector, text]);
   }
 
   textContent(selector) {
