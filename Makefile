@@ -176,13 +176,7 @@ WEB_TESTS := $(filter-out test/web/site_test.mjs,$(wildcard test/web/*_test.mjs)
 WEB_ENGINES ?= chromium firefox webkit
 WEB_TEST_OPTIONS ?=
 open_paren := (
-comma := ,
-empty :=
-space := $(empty) $(empty)
 BROWSER_TESTS = $(filter $(shell grep -l '^setUp$(open_paren)' test/web/*_test.mjs),$(WEB_TESTS))
-# The browser files, with commas between (engines.sh's ENGINE=FILE,FILE).
-engine_files = $(subst $(space),$(comma),$(strip $(BROWSER_TESTS)))
-ENGINE_RUNS = $(if $(BROWSER_TESTS),$(foreach engine,$(WEB_ENGINES),$(engine)=$(engine_files)))
 # node's test runner, its report in TAP (a line a test, the counts at the end).
 NODE_TEST := node --test --test-reporter=tap
 NODE_TEST_CONCURRENCY = $(shell node --test-concurrency=2 -e 0 >/dev/null 2>&1 && echo --test-concurrency=2)
@@ -193,8 +187,8 @@ test-web: web
 	tools/preset release
 	$(if $(filter-out $(BROWSER_TESTS),$(WEB_TESTS)),$(WEB_TEST_SETTINGS) \
 	  $(NODE_TEST) $(NODE_TEST_CONCURRENCY) $(WEB_TEST_OPTIONS) $(filter-out $(BROWSER_TESTS),$(WEB_TESTS)))
-	$(if $(ENGINE_RUNS),$(WEB_TEST_SETTINGS) test/web/engines.sh build/web/test-output/engines $(ENGINE_RUNS) -- \
-	  $(NODE_TEST) $(NODE_TEST_CONCURRENCY) $(WEB_TEST_OPTIONS))
+	$(if $(BROWSER_TESTS),$(WEB_TEST_SETTINGS) test/web/engines.sh build/web/test-output/engines $(WEB_ENGINES) -- \
+	  $(NODE_TEST) $(NODE_TEST_CONCURRENCY) $(WEB_TEST_OPTIONS) $(BROWSER_TESTS))
 	test/end_to_end.sh build/release/sell-ladder "WebAssembly under node" build/web/sell-ladder-node
 	test/web/out_of_memory.sh build/web/sell-ladder-node
 

@@ -1,32 +1,28 @@
 #!/bin/bash
 # Runs the page's test files in each engine, all engines side by side: the
-# command (node's test runner and its options, its report in TAP) once for
-# each ENGINE=FILE,FILE... on those files, with SELL_LADDER_ENGINE set to
-# the engine (test/web/browser.mjs), each run's report kept in
-# FOLDER/ENGINE.tap and printed whole when that run ends, and the time each
-# took. Fails unless every run passed.
-# Usage: test/web/engines.sh FOLDER ENGINE=FILE,FILE... -- COMMAND...
+# command (node's test runner, its options and the files, its report in
+# TAP) once for each ENGINE, with SELL_LADDER_ENGINE set to it
+# (test/web/browser.mjs), each run's report kept in FOLDER/ENGINE.tap and
+# printed whole when that run ends, and the time each took. Fails unless
+# every run passed.
+# Usage: test/web/engines.sh FOLDER ENGINE... -- COMMAND...
 set -uo pipefail
 folder=$1
 shift
-runs=()
+engines=()
 while [ $# -gt 0 ] && [ "$1" != -- ]; do
-  runs+=("$1")
+  engines+=("$1")
   shift
 done
-[ $# -gt 1 ] || { echo "usage: $0 FOLDER ENGINE=FILE,FILE... -- COMMAND..." >&2; exit 2; }
+[ $# -gt 1 ] || { echo "usage: $0 FOLDER ENGINE... -- COMMAND..." >&2; exit 2; }
 shift
 mkdir -p "$folder"
 
-engines=()
 pids=()
-for run in "${runs[@]}"; do
-  engine=${run%%=*}
-  IFS=, read -r -a files <<<"${run#*=}"
-  engines+=("$engine")
+for engine in "${engines[@]}"; do
   (
     started=$SECONDS
-    SELL_LADDER_ENGINE=$engine "$@" "${files[@]}" >"$folder/$engine.tap" 2>&1
+    SELL_LADDER_ENGINE=$engine "$@" >"$folder/$engine.tap" 2>&1
     status=$?
     echo "$status $((SECONDS - started))" >"$folder/$engine.status"
   ) &

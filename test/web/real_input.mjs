@@ -102,6 +102,12 @@ export function realInput(display) {
     type: (text, delay = 15) => xdotool('type', '--delay', String(delay), '--', text),
     // Presses each of `keys` (X key names: BackSpace, Return, ctrl+v).
     press: (...keys) => xdotool('key', '--delay', '15', ...keys),
+    // The text on the clipboard, as the next paste would give it.
+    clipboard: () => execFileSync('xclip', ['-selection', 'clipboard', '-out'], { env }).toString(),
+    // Sizes each window of class `name` shown on the display `width` by
+    // `height`.
+    resize: (name, width, height) =>
+      xdotool('search', '--onlyvisible', '--class', name, 'windowsize', '%@', String(width), String(height)),
     // Puts `text` on the clipboard: xclip goes on in the background to
     // hand it to whoever pastes, until the next copy or the display's end.
     copy: (text) => execFileSync('xclip', ['-selection', 'clipboard', '-in'],

@@ -225,10 +225,8 @@ export function pageTest(name, options, body) {
       const page = await context.newPage();
       const foreign = [];
       page.on('request', (request) => {
-        const url = request.url();
-        if (![...ownServers].some((own) => url.startsWith(own)) && !url.startsWith('data:') &&
-            !url.startsWith('blob:')) {
-          foreign.push(url);
+        if (foreignAddress(request.url())) {
+          foreign.push(request.url());
         }
       });
       // A request the policy refuses never leaves the browser.
@@ -250,15 +248,26 @@ export function pageTest(name, options, body) {
         await page.goto(server.url);
       }
       await body(page);
-      const unexpected = errors.filter((error) => !(options.pageErrors && options.pageErrors.test(error)));
-      assert.deepEqual(unexpected, [], 'errors in the page');
-      const counted = violations.filter((v) => !(options.ignored && options.ignored.test(v)));
-      assert.equal(counted.length, options.violations ?? 0, `policy violations: ${counted.join('; ')}`);
-      assert.deepEqual(foreign, [], 'requests that left the test\'s own servers');
+      assertWatched(options, { errors, violations, foreign });
     } finally {
       await context.close();
     }
   });
+}
+
+// Whether a request for `url` went anywhere but the test's own servers.
+const foreignAddress = (url) => ![...ownServers].some((own) => url.startsWith(own)) && !url.startsWith('data:') &&
+  !url.startsWith('blob:');
+
+// What a test's page must not have seen, but for what its `options`
+// expect (pageTest): `errors` thrown in the page, breaches of its policy
+// (`violations`), requests that left the test's own servers (`foreign`).
+function assertWatched(options, { errors, violations, foreign }) {
+  const unexpected = errors.filter((error) => !(options.pageErrors && options.pageErrors.test(error)));
+  assert.deepEqual(unexpected, [], 'errors in the page');
+  const counted = violations.filter((v) => !(options.ignored && options.ignored.test(v)));
+  assert.equal(counted.length, options.violations ?? 0, `policy violations: ${counted.join('; ')}`);
+  assert.deepEqual(foreign, [], 'requests that left the test\'s own servers');
 }
 
 // pageTest in WebKit's MiniBrowser (test/web/webkit.mjs), shown on the
@@ -289,13 +298,7 @@ function webkitPageTest(name, options, body) {
         ...JSON.parse(sessionStorage.getItem('sell-ladder-under-test') || '{"errors":[],"violations":[]}'),
         requests: performance.getEntriesByType('resource').map((entry) => entry.name),
       }));
-      const unexpected = seen.errors.filter((error) => !(options.pageErrors && options.pageErrors.test(error)));
-      assert.deepEqual(unexpected, [], 'errors in the page');
-      const counted = seen.violations.filter((v) => !(options.ignored && options.ignored.test(v)));
-      assert.equal(counted.length, options.violations ?? 0, `policy violations: ${counted.join('; ')}`);
-      const foreign = seen.requests.filter((url) => ![...ownServers].some((own) => url.startsWith(own)) &&
-        !url.startsWith('data:') && !url.startsWith('blob:'));
-      assert.deepEqual(foreign, [], 'requests that left the test\'s own servers');
+      assertWatched(options, { ...seen, foreign: seen.requests.filter(foreignAddress) });
     } finally {
       await page.close();
     }
@@ -537,8 +540,7 @@ async function takeFile(folder, event, wanted, act) {
 // lets no script read it unasked).
 export async function clipboardText(page) {
   if (display !== null) {
-    return execFileSync('xclip', ['-selection', 'clipboard', '-out'],
-      { env: { ...process.env, DISPLAY: display.display } }).toString();
+    return realInput(display.display).clipboard();
   }
   return page.evaluate(() => navigator.clipboard.readText());
 }

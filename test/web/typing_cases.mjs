@@ -1,9 +1,9 @@
 // The cases of the randomized-typing property (test/web/typing_test.mjs):
 // answers of every kind, each typed with real keys (test/web/real_input.mjs)
 // with mistakes that Backspace erases again, wide, combining and astral
-// characters among them, or pasted with Ctrl-V. Each case is the one its number makes; cases 1 to 4
-// run unless TYPING_CASE=N asks for case N alone, or TYPING_FIRST_CASE=N and
-// TYPING_CASES=M for the M from N on.
+// characters among them, or pasted with Ctrl-V. Each case is the one its
+// number makes; cases 1 to 4 run unless TYPING_CASE=N asks for case N
+// alone, or TYPING_FIRST_CASE=N and TYPING_CASES=M for the M from N on.
 import { prompts, waitForScreenEnd } from './support.mjs';
 
 // Numbers in [0, 1), the same ones for the same 32-bit `start` (mulberry32).

@@ -4,7 +4,7 @@
 // headless mode: it shows its window on an X display of the caller's
 // (test/web/real_input.mjs), where real keys type at it. One driver has one
 // session at a time, so each browser gets a driver of its own.
-import { execFile, execFileSync, spawn } from 'node:child_process';
+import { execFile, spawn } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
@@ -127,9 +127,10 @@ class WebKitPage {
     // last has been answered, as a test that sets two going at once (a
     // wait for the next load, a click) means them.
     this.sent = Promise.resolve();
-    // The keyboard is the display's: real keys, to the page's window, the
-    // only one there.
+    // The keyboard (and the windows) are the display's: real keys, to the
+    // page's window, the only one there.
     const keys = realInput(display);
+    this.desktop = keys;
     const settle = () => new Promise((resolve) => setTimeout(resolve, keyTime));
     this.keyboard = {
       // A line break as Return: xdotool types it as Linefeed, which WebKit
@@ -336,16 +337,13 @@ class WebKitPage {
   // driver's window stops at MiniBrowser's least width, and more than once,
   // since GTK may keep a window at that width from the first.
   async setViewportSize({ width, height }) {
-    const xdotool = (...args) => execFileSync('xdotool', args, { env: { ...process.env, DISPLAY: this.display } })
-      .toString().trim();
-    const [window] = xdotool('search', '--onlyvisible', '--class', 'MiniBrowser').split('\n');
     const view = () => this.evaluate(() => ({ width: innerWidth, height: innerHeight, outer: outerHeight }));
     for (let tries = 0; tries < 20; ++tries) {
       const now = await view();
       if (now.width === width && now.height === height) {
         return;
       }
-      xdotool('windowsize', window, String(width), String(height + now.outer - now.height));
+      this.desktop.resize('MiniBrowser', width, height + now.outer - now.height);
       await this.waitForTimeout(100);
     }
     throw new Error(`the page's view is not ${width} by ${height}: ${JSON.stringify(await view())}`);
