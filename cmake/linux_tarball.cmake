@@ -3,8 +3,14 @@
 # no network, the parts of glibc that a static link cannot serve), with its
 # man page, README and licenses, as sell-ladder-VERSION-linux-CPU.tar.gz
 # (target sell_ladder_linux_tarball, built by default), the same bytes from
-# every build of the same commit (cmake/reproducible_archive.cmake).
-target_link_options(sell_ladder_exe PRIVATE -static)
+# every build of the same commit (cmake/reproducible_archive.cmake). It is
+# static-pie, hardened as cmake/hardening.cmake says. The build folder keeps
+# the program as linked, with its symbols, which
+# tools/release/check-hardening reads; the tarball's copy is stripped.
+target_link_options(sell_ladder_exe PRIVATE -static-pie)
+if(NOT CMAKE_STRIP)
+  message(FATAL_ERROR "no strip program was found for the static program")
+endif()
 
 set(name "sell-ladder-${PROJECT_VERSION}-linux-${CMAKE_SYSTEM_PROCESSOR}")
 set(SELL_LADDER_LINUX_TARBALL_FILE "${PROJECT_BINARY_DIR}/${name}.tar.gz")
@@ -14,7 +20,7 @@ add_custom_command(
   OUTPUT "${staged}"
   COMMAND "${CMAKE_COMMAND}" -E rm -rf "${stage}"
   COMMAND "${CMAKE_COMMAND}" -E make_directory "${stage}"
-  COMMAND "${CMAKE_COMMAND}" -E copy "$<TARGET_FILE:sell_ladder_exe>" "${stage}/sell-ladder"
+  COMMAND "${CMAKE_STRIP}" --strip-all -o "${stage}/sell-ladder" "$<TARGET_FILE:sell_ladder_exe>"
   COMMAND "${CMAKE_COMMAND}" -E copy "${PROJECT_BINARY_DIR}/man/sell-ladder.1"
           "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_SOURCE_DIR}/LICENSE"
           "${PROJECT_SOURCE_DIR}/LICENSE-Unicode" "${stage}/"

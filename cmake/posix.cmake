@@ -2,7 +2,9 @@
 # `cmake --install` puts where (the program and its man page, compressed as
 # Debian wants).
 
-if(SELL_LADDER_STATIC_RUNTIME AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+# The fully static program links every library in already: GCC 12 given
+# -static-libstdc++ beside -static-pie makes a program that crashes at start.
+if(SELL_LADDER_STATIC_RUNTIME AND NOT SELL_LADDER_LINUX_TARBALL AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   # Most runs print a dozen rows, so start-up is what a user waits for.
   # Loading libstdc++.so is most of it: the dynamic loader binds well over
   # a thousand of its symbols before main. Linked in, only the few parts the

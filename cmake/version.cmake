@@ -8,13 +8,16 @@
 # Sets SELL_LADDER_VERSION, SELL_LADDER_RELEASE_DATE (YYYY-MM-DD),
 # SELL_LADDER_RELEASE_EPOCH, the entry's time in seconds since 1970 (as
 # dpkg-parsechangelog -STimestamp gives it), which SOURCE_DATE_EPOCH defaults
-# to in this build, SELL_LADDER_SITE, the host name, and SELL_LADDER_SUMMARY
-# (and SELL_LADDER_SUMMARY_SENTENCE, capitalized) and SELL_LADDER_LEAD, the
-# package's summary and its description's first paragraph.
+# to in this build, SELL_LADDER_SITE, the host name, SELL_LADDER_COPYRIGHT
+# and SELL_LADDER_HOLDER, LICENSE's copyright line and its holder,
+# SELL_LADDER_MAINTAINER_ADDRESS, where faults are reported, and
+# SELL_LADDER_SUMMARY (and SELL_LADDER_SUMMARY_SENTENCE, capitalized) and
+# SELL_LADDER_LEAD, the package's summary and its description's first
+# paragraph.
 
 set(source_dir "${CMAKE_CURRENT_LIST_DIR}/..")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${source_dir}/debian/changelog"
-                                                               "${source_dir}/debian/control")
+                                                               "${source_dir}/debian/control" "${source_dir}/LICENSE")
 execute_process(
   COMMAND "${source_dir}/tools/release-facts"
   OUTPUT_VARIABLE facts
@@ -22,7 +25,7 @@ execute_process(
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "tools/release-facts failed (${status})")
 endif()
-foreach(fact IN ITEMS version date epoch site)
+foreach(fact IN ITEMS version date epoch site maintainer copyright holder)
   if(NOT facts MATCHES "(^|\n)${fact}=([^\n]+)")
     message(FATAL_ERROR "tools/release-facts gave no ${fact}: ${facts}")
   endif()
@@ -32,6 +35,10 @@ set(SELL_LADDER_VERSION "${release_version}")
 set(SELL_LADDER_RELEASE_DATE "${release_date}")
 set(SELL_LADDER_RELEASE_EPOCH "${release_epoch}")
 set(SELL_LADDER_SITE "${release_site}")
+set(SELL_LADDER_COPYRIGHT "${release_copyright}")
+set(SELL_LADDER_HOLDER "${release_holder}")
+# The address that faults are reported to: the maintainer's.
+string(REGEX REPLACE "^.*<([^>]+)>$" "\\1" SELL_LADDER_MAINTAINER_ADDRESS "${release_maintainer}")
 
 # The program's summary line and the paragraph that describes it, for the
 # man page, the Windows README.txt and the web page.

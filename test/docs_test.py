@@ -35,7 +35,9 @@ a sentence false fails here:
                  environment that something reads
   next-release   each check above passes in the clone tools/next-release
                  makes (of HEAD, with one more changelog entry); skipped
-                 (77) outside a git checkout
+                 (77) where the tree is not a git checkout's top (a source
+                 package unpacked, even inside another checkout) or git is
+                 not installed (a Debian builder)
 Usage: docs_test.py CHECK SOURCE_DIR PROGRAM MAN_PAGE [--no-memory-limit]
 """
 
@@ -282,7 +284,7 @@ def check_exit_statuses():
             if not re.search(words, re.sub(r"\s+", " ", text)):
                 fail("%s's status 1 does not say '%s'" % (doc, words))
         if "memory" in words and not MEMORY_LIMIT:
-            print("skipped: the out-of-memory run, which needs a limit on the address space")
+            print("SKIPPED: the out-of-memory run, which needs a limit on the address space")
             continue
         status, _, err = case()
         if not one_diagnostic(status, err):
@@ -338,7 +340,7 @@ def check_description():
     if not words(first).startswith(words(lead)):
         fail("README's first paragraph does not begin with the description's first paragraph "
              "(debian/control):\n%s\n%s" % (first, lead))
-    name = man_section("NAME").strip()
+    name = " ".join(man_section("NAME").split())
     if name != "sell-ladder \\- " + summary:
         fail("the man page's NAME is %r, not the package's summary %r" % (name, summary))
 
@@ -521,9 +523,15 @@ def check_hacking():
 def check_next_release():
     """Every other check, in the clone tools/next-release makes: a release is
     its changelog entry, with no edit of the docs."""
-    if subprocess.run(["git", "-C", SOURCE, "rev-parse", "--is-inside-work-tree"],
-                      capture_output=True).returncode != 0:
-        print("skipped: %s is not a git checkout, which tools/next-release clones" % SOURCE)
+    # A tree that is not a checkout's top (a source package unpacked, in a
+    # builder or inside another checkout's build/) has no commit to clone.
+    try:
+        top = subprocess.run(["git", "-C", SOURCE, "rev-parse", "--show-toplevel"], capture_output=True, text=True)
+    except FileNotFoundError:
+        print("SKIPPED: git is not installed, and tools/next-release clones the checkout with it")
+        sys.exit(77)
+    if top.returncode != 0 or os.path.realpath(top.stdout.strip()) != os.path.realpath(SOURCE):
+        print("SKIPPED: %s is not the top of a git checkout, which tools/next-release clones" % SOURCE)
         sys.exit(77)
     with tempfile.TemporaryDirectory() as folder:
         clone = os.path.join(folder, "next")

@@ -8,10 +8,11 @@
 # (in the user's own makepkg.conf) is a stand-in for sudo that hands the
 # command over, and the test runs it with the root's --root and --dbpath,
 # answering pacman's question as a user does. The program there prints the
-# example, and the package's /usr/share/licenses/sell-ladder/ holds both
-# licenses. The site's .SRCINFO is what makepkg --printsrcinfo prints for
-# its PKGBUILD. The next release's PKGBUILD (one more changelog entry, its
-# static program built here) then upgrades it with the same lines; a
+# example, and the package keeps namcap's rules for a static -bin package
+# (its licenses in /usr/share/licenses/sell-ladder-bin/ among them). The
+# site's .SRCINFO is what makepkg --printsrcinfo prints for its PKGBUILD.
+# The next release's PKGBUILD (one more changelog entry, its static program
+# built here) then upgrades it with the same lines; a
 # tarball with one byte changed fails makepkg's sha256 check; README's
 # removal line leaves no file and no pacman record. The user's curl and
 # makepkg, and pacman, see the root's /etc/hosts and CA bundle (Arch's
@@ -92,11 +93,25 @@ runs_example() {
 install_from_readme first
 [ "$(installed)" = "$version-1" ] || fail "pacman has sell-ladder-bin $(installed), not $version-1"
 runs_example
+# The rules of namcap (Arch's package checker, not in Debian) that a -bin
+# package of a static program meets: its licenses in
+# /usr/share/licenses/$pkgname/ (licensepkg), a hardened ELF (elffiles:
+# PIE, RELRO, BIND_NOW, no executable stack; tools/release/check-hardening
+# reads the same and more), no library it needs and none it depends on
+# (dependency), and a versioned provides.
+pkgname=$(sed -n 's/^pkgname = //p' "$site/downloads/.SRCINFO")
 for license in LICENSE LICENSE-Unicode; do
-  cmp -s "$root/usr/share/licenses/sell-ladder/$license" "$license" ||
-    fail "the package has no /usr/share/licenses/sell-ladder/$license of the source's text"
+  cmp -s "$root/usr/share/licenses/$pkgname/$license" "$license" ||
+    fail "the package has no /usr/share/licenses/$pkgname/$license of the source's text"
 done
-ok "as a user, README's Arch lines build sell-ladder-bin $version over HTTPS; pacman -U installs it in an empty root, it prints the example and has both licenses"
+tools/release/check-hardening --program "$root/usr/bin/sell-ladder" >>"$work/arch.log" 2>&1 ||
+  { tail -3 "$work/arch.log"; fail "the program pacman installed is not hardened"; }
+! readelf -dW "$root/usr/bin/sell-ladder" | grep -q '(NEEDED)' || fail "the program pacman installed needs a library"
+pacman_in_root -Qi sell-ladder-bin >"$work/info"
+grep -qx 'Depends On *: None' "$work/info" || fail "sell-ladder-bin depends on: $(grep '^Depends On' "$work/info")"
+grep -qx "Provides *: sell-ladder=$version" "$work/info" ||
+  fail "sell-ladder-bin does not provide sell-ladder=$version: $(grep '^Provides' "$work/info")"
+ok "as a user, README's Arch lines build sell-ladder-bin $version over HTTPS; pacman -U installs it in an empty root, it prints the example, and it keeps namcap's rules for a static -bin package"
 
 as_user sh -c "cd '$home/first' && makepkg --printsrcinfo" >"$work/srcinfo" 2>>"$work/arch.log" ||
   fail "makepkg --printsrcinfo failed"

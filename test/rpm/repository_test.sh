@@ -209,7 +209,7 @@ next_epoch=$("$clone/tools/release-facts" epoch)
 cpu=$(uname -m)
 (cd "$clone" && export SOURCE_DATE_EPOCH=$next_epoch && SELL_LADDER_CPU=$cpu tools/preset linux && tools/build-rpm "$cpu") \
   >"$work/next-build.log" 2>&1 || { tail -30 "$work/next-build.log"; fail "the next release did not build"; }
-next_rpm=sell-ladder-$next-1.$cpu.rpm
+next_rpm=$(cd "$clone" && basename "$(tools/release-file "rpm-$cpu")")
 # A site with NAME as the next release's RPM, its repository signed.
 next_site() {
   local folder=$1 rpm=$2

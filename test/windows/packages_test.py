@@ -10,7 +10,8 @@ of the three manifests has every field its schema requires, and the fields
 the project writes have the types and patterns the schema gives; the
 ManifestType and ManifestVersion are those of the file's $schema line; the
 InstallerSha256 is the zip's; the RelativeFilePath is in the zip and stays
-inside it; and the .exe at that path, unpacked from the zip, run under Wine
+inside it; Commands are the portable commands; the Publisher is the .exe's
+CompanyName; the Description's paragraphs are single lines; and the .exe at that path, unpacked from the zip, run under Wine
 with the example's answers prints the example byte for byte.
 Scoop: the manifest's fields are the schema's (it allows no other), the
 project's required ones are there, its url and hash are those of
@@ -19,8 +20,9 @@ the zip, its autoupdate url with this version filled in is its url, its
 autoupdate hash pattern finds the zip's line of SHA256SUMS, and its
 checkver pattern finds the version on the site's own page.
 Then each check is shown to fail once, on a copy of a manifest changed
-here: a wrong sha256, a missing required field, a RelativeFilePath outside
-the zip.
+here: a wrong sha256, a missing required field, another Publisher, no
+Commands, a Description with a hard break, a RelativeFilePath outside the
+zip.
 Usage: test/windows/packages_test.py RELEASE_FOLDER
 """
 
@@ -80,6 +82,8 @@ WINGET = {
     "version": dict(COMMON, DefaultLocale=(True, string(LOCALE, 1, 20))),
     "defaultLocale": dict(COMMON, PackageLocale=(True, string(LOCALE, 1, 20)),
                           Publisher=(True, string(None, 2, 256)), PublisherUrl=(False, string(URL, 1, 2048)),
+                          # Not required by the schema, but what merged manifests carry.
+                          Author=(True, string(None, 2, 256)), Copyright=(True, string(None, 3, 512)),
                           PackageName=(True, string(None, 2, 256)), PackageUrl=(False, string(URL, 1, 2048)),
                           License=(True, string(None, 3, 512)), LicenseUrl=(False, string(URL, 1, 2048)),
                           ShortDescription=(True, string(None, 3, 256)),
@@ -98,7 +102,11 @@ WINGET = {
                                                          "wix", "burn", "portable", "font")),
                       NestedInstallerFiles=(False, lambda value: None if isinstance(value, list)
                                             else "is not a list"),
-                      ReleaseDate=(False, string(DATE))),
+                      ReleaseDate=(False, string(DATE)),
+                      # Not required by the schema, but what merged portable manifests carry.
+                      Commands=(True, lambda value: None if isinstance(value, list) and 0 < len(value) <= 16 and all(
+                          isinstance(command, str) and 1 <= len(command) <= 40 for command in value)
+                          else "is not a list of 1 to 16 commands of 1 to 40 characters")),
 }
 INSTALLER = {
     "Architecture": (True, one_of("x86", "x64", "arm", "arm64", "neutral")),
@@ -139,6 +147,14 @@ def zip_sha256(path):
         return hashlib.sha256(file.read()).hexdigest()
 
 
+def company_name(zip_path):
+    """The CompanyName of the version resource of the zip's .exe."""
+    with zipfile.ZipFile(zip_path) as archive:
+        data = archive.read([name for name in archive.namelist() if name.endswith(".exe")][0])
+    found = re.search("CompanyName\0".encode("utf-16-le") + rb"(?:\0\0)*((?:[^\0].|\0[^\0])+?)\0\0", data, re.S)
+    return found.group(1).decode("utf-16-le") if found else None
+
+
 def inside(name, members):
     """Whether a winget RelativeFilePath names a file of the zip and stays in it."""
     path = name.replace("\\", "/")
@@ -170,8 +186,17 @@ def winget_problems(folder, zip_path):
             problems.append("the manifests name other %ss" % field)
     if manifests["version"].get("DefaultLocale") != manifests["defaultLocale"].get("PackageLocale"):
         problems.append("the default locale's manifest is not of the version manifest's DefaultLocale")
+    locale = manifests["defaultLocale"]
+    company = company_name(zip_path)
+    if locale.get("Publisher") != company:
+        problems.append("Publisher %r is not the .exe's CompanyName %r" % (locale.get("Publisher"), company))
+    if re.search(r"(?<!\n)\n(?!\n)", str(locale.get("Description", ""))):
+        problems.append("Description breaks a paragraph's lines")
     members = set(zipfile.ZipFile(zip_path).namelist())
     installer = manifests["installer"]
+    aliases = [nested.get("PortableCommandAlias") for nested in installer.get("NestedInstallerFiles") or []]
+    if installer.get("Commands") != aliases:
+        problems.append("Commands %r are not the portable commands %r" % (installer.get("Commands"), aliases))
     for number, one in enumerate(installer.get("Installers") or []):
         problems += rules_problems("installer %d" % number, one, INSTALLER)
         if str(one.get("InstallerSha256", "")).lower() != zip_sha256(zip_path):
@@ -324,6 +349,14 @@ def main():
         sha, sha[:-1] + ("0" if sha[-1] != "0" else "1"))), zip_path), must_fail=True)
     check("a manifest without its Publisher", winget_problems(changed(".locale.en-US.yaml", lambda text: re.sub(
         r"^Publisher: .*\n", "", text, flags=re.M)), zip_path), must_fail=True)
+    check("a Publisher other than the .exe's CompanyName", winget_problems(changed(
+        ".locale.en-US.yaml", lambda text: re.sub(r"^Publisher: .*\n", 'Publisher: "sell-ladder developers"\n', text,
+                                                  flags=re.M)), zip_path), must_fail=True)
+    check("a manifest without its Commands", winget_problems(changed(".installer.yaml", lambda text: re.sub(
+        r"^Commands:\n- .*\n", "", text, flags=re.M)), zip_path), must_fail=True)
+    check("a Description with a paragraph's lines broken", winget_problems(changed(
+        ".locale.en-US.yaml", lambda text: re.sub(r"^(Description: .*?) ", r"\1\\n", text, count=1, flags=re.M)),
+        zip_path), must_fail=True)
     check("a RelativeFilePath outside the zip", winget_problems(changed(".installer.yaml", lambda text: text.replace(
         'RelativeFilePath: "sell-ladder.exe"', 'RelativeFilePath: "..\\\\sell-ladder.exe"')), zip_path),
         must_fail=True)

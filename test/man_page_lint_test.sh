@@ -1,0 +1,16 @@
+#!/bin/bash
+# The man page passes mandoc's lint with nothing to say, its style notes
+# included (a NAME line longer than 80 bytes is one).
+# Usage: man_page_lint_test.sh PAGE
+set -u
+if ! command -v mandoc >/dev/null; then
+  echo "SKIPPED: mandoc is not installed (apt-get install mandoc)"
+  exit 77
+fi
+said=$(mandoc -Tlint -W style "$1" 2>&1)
+if [ -n "$said" ]; then
+  echo "mandoc -Tlint:"
+  echo "$said"
+  exit 1
+fi
+echo "mandoc -Tlint finds nothing in the man page"
