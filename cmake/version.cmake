@@ -15,7 +15,7 @@
 # SELL_LADDER_LEAD, the package's summary and its description's first
 # paragraph.
 
-set(source_dir "${CMAKE_CURRENT_LIST_DIR}/..")
+get_filename_component(source_dir "${CMAKE_CURRENT_LIST_DIR}" DIRECTORY)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${source_dir}/debian/changelog"
                                                                "${source_dir}/debian/control" "${source_dir}/LICENSE")
 execute_process(

@@ -26,7 +26,7 @@ __attribute__((noinline)) int quote(const char* text) {
 int main(int count, char** words) { return sell_ladder::quote(words[count - 1]) < 0; }
 EOF
 compile=(-O2 -fstack-protector-strong -D_FORTIFY_SOURCE=2 -fPIE)
-link=(-Wl,-z,relro -Wl,-z,now)
+link=("-Wl,-z,relro" "-Wl,-z,now")
 failures=0
 # Each row: a name, what the check must say ("hardened" or a part of its
 # complaint), and the compiler's options after the program.

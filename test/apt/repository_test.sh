@@ -16,6 +16,8 @@
 # program stays as it was. The next release (one more changelog entry,
 # built here) arrives with README's update line, and README's removal
 # line then leaves no file, dpkg record or apt source of either package.
+# Then the release alone from its .deb, and README's lines that build the
+# package from the source package, in a fresh folder of its downloads.
 # Usage (as root): SIGNING_KEY=FPR test/apt/repository_test.sh RELEASE_FOLDER
 # SIGNING_KEY is the release's key, in the caller's GnuPG keyring (it signs
 # the next release); the other key is made here, in a GNUPGHOME of its own.
@@ -233,4 +235,31 @@ cp "$site/downloads/sell-ladder_${version}_$arch.deb" "$root/root/"
 run_line "${lines[0]/_amd64.deb/_$arch.deb}"
 installed "$version"
 ok "README's ${lines[0]} installs that release alone, which prints the example"
+
+# A package built from the source package, README's way for another
+# architecture: its block pasted as it stands into one shell, in a fresh
+# folder of the site's .dsc, .tar.xz and .asc, with the suite on; the
+# package it builds installs and prints the example, and the downloads
+# are still the bytes SHA256SUMS lists.
+readme_block "Debian 12" 5
+[ ${#lines[@]} -eq 4 ] && [[ ${lines[2]} == *"dpkg-buildpackage -us -uc -b" ]] ||
+  fail "README's block for another architecture is:$(printf '\n  %s' "${lines[@]}")"
+[ "$(readme_text "Debian 12" 5)" = "$(site_block source-build)" ] || fail "the site's #source-build lines are not README's"
+in_root apt-get purge -y sell-ladder >>"$work/apt.log" 2>&1
+source_files=("$(basename "$(tools/release-file source)")" "$(basename "$(tools/release-file source-tarball)")")
+source_files+=("${source_files[1]}.asc")
+mkdir "$root/root/source"
+for file in "${source_files[@]}"; do
+  cp "$site/downloads/$file" "$root/root/source/"
+done
+echo "# README's block for another architecture, in one shell" >>"$work/apt.log"
+in_root sh -ec "cd /root/source
+$(as_root "$(readme_text "Debian 12" 5)")" </dev/null >>"$work/apt.log" 2>&1 ||
+  { tail -30 "$work/apt.log"; fail "in a fresh Debian 12, README's block for another architecture failed"; }
+installed "$version"
+for file in "${source_files[@]}"; do
+  grep -qx "$(cd "$root/root/source" && sha256sum "$file")" "$site/downloads/SHA256SUMS" ||
+    fail "README's block for another architecture changed the download $file"
+done
+ok "README's block for another architecture builds sell-ladder $version from the source package, suite on, installs it, and leaves the downloads as SHA256SUMS lists them"
 echo "all apt repository tests passed"
