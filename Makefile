@@ -300,13 +300,15 @@ reprotest:
 	@tools/ensure-packages $(PACKAGE_PACKAGES) reprotest faketime disorderfs
 	tools/reprotest-package
 
-# The benchmarks, the program of the Debian package among them: this
-# machine's package is built first, from the commit (without its tests, in
-# place of build/package/). Their figures go to bench/results.md
+# The benchmarks, the program of the Debian package, the static program and
+# the release program without its hardening among them: this machine's
+# package is built first, from the commit (without its tests, in place of
+# build/package/). Their figures go to bench/results.md
 # (bench/all.sh).
-bench: web
+bench: web linux
 	@tools/ensure-packages $(BENCH_PACKAGES) chromium fonts-dejavu-core
 	DEB_BUILD_OPTIONS=nocheck $(MAKE) package PACKAGE_ARCHS=
+	tools/preset bench-unhardened
 	tools/preset bench
 	bench/all.sh build/bench build/web
 

@@ -6,18 +6,26 @@ build=${1:-build/release}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The program in the Debian package (Debian's flags, -O2, the shared C++
-# runtime), when `make package` has built one.
+# The programs measured beside the release build's: the static program of
+# the tarballs for this CPU (make linux; its build folder's copy, with its
+# symbols, the same code), the release build without the hardening flags
+# (the bench-unhardened preset), and the program in the Debian package
+# (Debian's flags, -O2, the shared C++ runtime), when `make package` has
+# built one. Each as NAME=PATH.
+others=()
+static=build/linux-$(uname -m)/sell-ladder
+[ ! -x "$static" ] || others+=("static=$static")
+unhardened=build/bench-unhardened/sell-ladder
+[ ! -x "$unhardened" ] || others+=("unhardened=$unhardened")
 deb=$(find build/package -maxdepth 1 -name "sell-ladder_*_$(dpkg --print-architecture).deb" 2>/dev/null | head -1)
-packaged=()
 if [ -n "$deb" ]; then
   dpkg-deb -x "$deb" "$work/deb"
-  packaged=("$work/deb/usr/bin/sell-ladder")
+  others+=("packaged=$work/deb/usr/bin/sell-ladder")
 fi
 
-echo "== Whole runs (best of interleaved runs; start-up also of the packaged program) =="
+echo "== Whole runs (best of interleaved runs; start-up also of the other programs) =="
 "$build/bench/sell_ladder_whole_run" "$build/sell-ladder" "$build/bench/sell_ladder_empty" "$work" \
-  "${BENCH_ROUNDS:-7}" "${packaged[@]}"
+  "${BENCH_ROUNDS:-7}" "${others[@]}"
 
 echo
 echo "== Instructions per row (callgrind: the long run minus the short run, per extra row) =="
@@ -38,15 +46,16 @@ per_row() {
   echo "shares $shares, cost $cost, step $step: $long - $short instructions," \
     "$(awk -v d=$((long - short)) 'BEGIN {printf "%.2f", d / 1000000}') per row"
 }
+echo "the release build (hardened):"
 per_row 3.7 0 1 1000 1001000
 per_row 250.5 12.34 0.01 22.34 10022.34
-# The same for the packaged program.
-if [ -n "$deb" ]; then
-  echo "the packaged program, $deb:"
-  program=${packaged[0]}
+# The same for each other program.
+for named in "${others[@]}"; do
+  echo "the ${named%%=*} program:"
+  program=${named#*=}
   per_row 3.7 0 1 1000 1001000
   per_row 250.5 12.34 0.01 22.34 10022.34
-fi
+done
 
 echo
 echo "== Money text, ns per amount =="

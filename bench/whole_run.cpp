@@ -1,10 +1,10 @@
 // Times whole runs of the program against `cat` of the same output (the
 // 10,000,001-row table at cost 0 by whole dollars, and as many rows from a
 // cost by cents), the peak memory of a short and a long table, and the
-// start-up to the first prompt, also of OTHER_PROGRAM (the packaged one,
-// say) when it is given.
+// start-up to the first prompt, also of each OTHER_PROGRAM given (the
+// packaged one, say), under its NAME.
 //
-//   sell_ladder_whole_run PROGRAM EMPTY_PROGRAM WORKDIR ROUNDS [OTHER_PROGRAM]
+//   sell_ladder_whole_run PROGRAM EMPTY_PROGRAM WORKDIR ROUNDS [NAME=OTHER_PROGRAM...]
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -64,12 +65,22 @@ void write_file(const std::string& path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5 && argc != 6) {
-    std::fprintf(stderr, "usage: %s PROGRAM EMPTY_PROGRAM WORKDIR ROUNDS [OTHER_PROGRAM]\n",
+  if (argc < 5) {
+    std::fprintf(stderr, "usage: %s PROGRAM EMPTY_PROGRAM WORKDIR ROUNDS [NAME=OTHER_PROGRAM...]\n",
                  argv[0]);
     return 2;
   }
-  const std::string other = argc == 6 ? argv[5] : "";
+  // Other programs whose start-up is measured beside it, each with its name.
+  std::vector<std::pair<std::string, std::string>> others;
+  for (int i = 5; i < argc; ++i) {
+    const std::string named = argv[i];
+    const auto equals = named.find('=');
+    if (equals == std::string::npos) {
+      std::fprintf(stderr, "%s: %s is not NAME=OTHER_PROGRAM\n", argv[0], argv[i]);
+      return 2;
+    }
+    others.emplace_back(named.substr(0, equals), named.substr(equals + 1));
+  }
   const std::string program = argv[1];
   const std::string empty = argv[2];
   const std::string dir = argv[3];
@@ -121,12 +132,12 @@ int main(int argc, char** argv) {
   const int spawns = std::max(400, 60 * rounds);
   std::vector<double> starts;
   std::vector<double> empties;
-  std::vector<double> others;
+  std::vector<std::vector<double>> other_starts(others.size());
   for (int i = 0; i < spawns; ++i) {
     starts.push_back(run({program}, "/dev/null", "/dev/null").seconds);
     empties.push_back(run({empty}, "/dev/null", "/dev/null").seconds);
-    if (!other.empty()) {
-      others.push_back(run({other}, "/dev/null", "/dev/null").seconds);
+    for (std::size_t j = 0; j < others.size(); ++j) {
+      other_starts[j].push_back(run({others[j].second}, "/dev/null", "/dev/null").seconds);
     }
   }
   const double start_median = median(starts);
@@ -136,10 +147,10 @@ int main(int argc, char** argv) {
   std::printf("  empty C++ program:                     %.3f ms\n", empty_median * 1e3);
   std::printf("  difference:                            %+.3f ms\n",
               (start_median - empty_median) * 1e3);
-  if (!other.empty()) {
-    std::printf("  the other program (%s): %.3f ms (%+.3f ms)\n",
-                other.substr(other.rfind('/') + 1).c_str(), median(others) * 1e3,
-                (median(others) - empty_median) * 1e3);
+  for (std::size_t j = 0; j < others.size(); ++j) {
+    const double other_median = median(other_starts[j]);
+    std::printf("  %s: %.3f ms (%+.3f ms)\n", others[j].first.c_str(), other_median * 1e3,
+                (other_median - empty_median) * 1e3);
   }
   std::remove(long_output.c_str());
   std::remove(cents_output.c_str());
