@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/line_reader.hpp"
 #include "console/output.hpp"
@@ -19,9 +20,9 @@ struct DialogueRun {
   std::optional<dialogue::Failure> failure;
 };
 
-// One run of the dialogue on `input`, through the fake standard streams.
-inline DialogueRun run_dialogue_on(std::string_view input) {
-  console::fake::start({.input = std::string(input)});
+// One run of the dialogue on the fake system's `script`.
+inline DialogueRun run_dialogue_on(console::fake::Script script) {
+  console::fake::start(std::move(script));
   console::LineReader in;
   console::Output out;
   DialogueRun result;
@@ -29,6 +30,11 @@ inline DialogueRun run_dialogue_on(std::string_view input) {
   out.flush();
   result.output = console::fake::output();
   return result;
+}
+
+// One run of the dialogue on `input`, through the fake standard streams.
+inline DialogueRun run_dialogue_on(std::string_view input) {
+  return run_dialogue_on({.input = std::string(input)});
 }
 
 }  // namespace sell_ladder::test

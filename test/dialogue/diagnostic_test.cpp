@@ -29,6 +29,19 @@ TEST(Quote, EscapesWhatCouldDriveTheTerminal) {
       {"\x7f", R"("\x7F")"},
       {"\xc2\x9b", R"("\u009B")"},      // C1 control sequence introducer
       {"\xe2\x80\xae", R"("\u202E")"},  // right-to-left override
+      // The other characters that move or break the line: the line and
+      // paragraph separators, and the bidirectional embeddings, overrides
+      // and isolates, each range's ends and the characters just past them.
+      {"1\xe2\x80\xa7", "\"1\xe2\x80\xa7\""},  // U+2027, a hyphenation point
+      {"1\xe2\x80\xa8", R"("1\u2028")"},       // line separator
+      {"1\xe2\x80\xa9", R"("1\u2029")"},       // paragraph separator
+      {"1\xe2\x80\xaa", R"("1\u202A")"},       // left-to-right embedding
+      {"1\xe2\x80\xad", R"("1\u202D")"},       // left-to-right override
+      {"1\xe2\x80\xaf", "\"1\xe2\x80\xaf\""},  // U+202F, a narrow no-break space
+      {"1\xe2\x81\xa5", "\"1\xe2\x81\xa5\""},  // U+2065, unassigned
+      {"1\xe2\x81\xa6", R"("1\u2066")"},       // left-to-right isolate
+      {"1\xe2\x81\xa9", R"("1\u2069")"},       // pop directional isolate
+      {"1\xe2\x81\xaa", "\"1\xe2\x81\xaa\""},  // U+206A, inhibit symmetric swapping
       {"\xff", R"("\xFF")"},
       {"say \"hi\" \\", R"("say \"hi\" \\")"},
       {"١٠٠", R"("١٠٠")"},

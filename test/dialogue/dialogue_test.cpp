@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dialogue_run.hpp"
 #include "failure_cases.hpp"
@@ -68,6 +71,35 @@ TEST(Dialogue, EndsAtTheFirstFailureWithOnlyThePromptsSoFar) {
     ASSERT_TRUE(result.failure) << c.input;
     EXPECT_EQ(result.failure->kind, c.kind) << c.input;
     EXPECT_EQ(result.failure->question, c.question) << c.input;
+  }
+}
+
+// A write of the table that fails is the run's failure, wherever it comes:
+// at the one write of a table smaller than the output's buffer (the last
+// flush), or within a longer one; the closing line is there to be read, so
+// only the failure can make the run fail.
+TEST(Dialogue, FailsWhenAWriteOfTheTableFails) {
+  const std::size_t prompts = prompts_up_to(5).size();
+  const std::string long_table = "abc\n1\n0\n100000\n1\n\n";
+  const struct {
+    std::string input;
+    std::size_t output_room;
+    std::vector<console::fake::Call> writes;
+    int error;
+  } cases[] = {
+      {std::string(test::example_answers), prompts, {}, ENOSPC},
+      {std::string(test::example_answers), SIZE_MAX, {{}, {}, {}, {}, {}, {.error = EFBIG}}, EFBIG},
+      {std::string(test::example_answers), prompts + 1, {}, ENOSPC},
+      {long_table, prompts + 1'000, {}, ENOSPC},
+      {long_table, SIZE_MAX, {{}, {}, {}, {}, {}, {}, {.error = EIO}}, EIO},
+  };
+  for (const auto& c : cases) {
+    const test::DialogueRun result =
+        test::run_dialogue_on({.input = c.input, .writes = c.writes, .output_room = c.output_room});
+    ASSERT_TRUE(result.failure) << c.input << " room " << c.output_room;
+    EXPECT_EQ(result.failure->kind, Failure::Kind::write_failed) << c.input;
+    EXPECT_EQ(result.failure->error_number, c.error) << c.input;
+    EXPECT_EQ(result.output.substr(0, prompts), prompts_up_to(5)) << c.input;
   }
 }
 

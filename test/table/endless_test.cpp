@@ -46,10 +46,10 @@ TEST(EndlessCheck, NamesTheCause) {
       {12, 10, 1, Endless::no, 0},
       {10, 10, 0, Endless::step_not_positive, 10},
       {10, 10, -0.0, Endless::step_not_positive, 10},
-      {10, 10, -1, Endless::step_not_positive, 0},
+      {10, 10, -1, Endless::step_not_positive, 7},  // where the check's three steps left it
       {10, 10, -inf, Endless::step_not_positive, -inf},
       {9, 10, 0, Endless::no, 0},  // no rows at all
-      {inf, 10, 1, Endless::high_infinite, 0},
+      {inf, 10, 1, Endless::high_infinite, 13},
       {inf, inf, 1, Endless::high_infinite, inf},
       {inf, 10, inf, Endless::high_infinite, inf},
       {inf, inf, -inf, Endless::no, 0},  // inf - inf is nan: one row
@@ -70,13 +70,14 @@ TEST(EndlessCheck, NamesTheCause) {
       {1e308, 0, 1e300, Endless::no, 0},
       {1.7e308, 0, 1e300, Endless::no, 0},
       {std::numeric_limits<double>::max(), 0, 1e300, Endless::no, 0},
+      // A step above half the largest double: twice it is inf, and the
+      // price overflows to inf above the high, at the fourth row.
+      {1.79e308, -1.7e308, 9e307, Endless::no, 0},
   };
   for (const auto& c : cases) {
     const EndlessCheck check = check_endless(c.high, c.cost, c.step);
     EXPECT_EQ(check.reason, c.reason) << c.high << " " << c.cost << " " << c.step;
-    if (c.reason == Endless::step_too_small) {
-      EXPECT_EQ(check.stops_at, c.stops_at) << c.high << " " << c.cost << " " << c.step;
-    }
+    EXPECT_EQ(check.stops_at, c.stops_at) << c.high << " " << c.cost << " " << c.step;
   }
 }
 

@@ -23,12 +23,14 @@ namespace {
 using test::inf;
 using test::nan;
 
-// The rows ShowMeTheMoney writes, through the fake standard output.
+// The rows ShowMeTheMoney writes, through the fake standard output. The
+// output is full after 64 MB, so that a ladder that would never end fails
+// here instead of running on.
 std::string rows(double high, double cost, double step, double shares) {
-  console::fake::start({});
+  console::fake::start({.output_room = 64'000'000});
   console::Output out;
   ShowMeTheMoney(high, cost, step, shares, out);
-  EXPECT_TRUE(out.flush());
+  EXPECT_TRUE(out.flush()) << "the ladder filled 64 MB";
   return console::fake::output();
 }
 
@@ -63,6 +65,10 @@ TEST(Ladder, AccumulatesThePriceRowByRow) {
       {5, -inf, inf, 1, row("nan", "nan", "nan")},
       {1e308, 1.7e308, 1e308, 1, ""},
       {1.7e308, 1.7e308, 1e308, 0, row("inf", "inf", "nan")},
+      // A high below 1.00 and a price that no column state holds (nan):
+      // the price column must not keep a state from the high's cut.
+      {0.5, 0, nan, 1, row("nan", "nan", "nan")},
+      {0.5, 10, nan, 1, ""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(rows(c.high, c.cost, c.step, c.shares), c.rows)
@@ -197,6 +203,19 @@ TEST(Ladder, WritesRowsOfTheLongestAmountsWhole) {
   }
   EXPECT_GT(text.size(), 3 * Output::block_size);
   EXPECT_GT(count, 4000U);
+}
+
+// Rows whose three amounts are all some 400 characters long, 3,001 of them:
+// blocks of the widest rows meet the end of the output buffer at many
+// points, where a block that took more room than it asked for would write
+// past it.
+TEST(Ladder, WritesTheWidestRowsUpToTheEndOfTheOutputBuffer) {
+  const double high = 1.000000000009e300;
+  const double cost = 1e300;
+  const double step = 3e285;
+  const std::string text = rows(high, cost, step, -1);
+  EXPECT_EQ(text, exact_rows(high, cost, step, -1));
+  EXPECT_GT(text.size(), 12 * Output::block_size);
 }
 
 TEST(Ladder, StopsWhenTheOutputFails) {
