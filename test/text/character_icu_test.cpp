@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "text/character.hpp"
 #include "text/unicode_tables.hpp"
@@ -36,7 +37,20 @@ std::string icu_upper(const UCaseMap* map, char32_t c) {
   return {upper.data(), static_cast<std::size_t>(size)};
 }
 
+// Where ICU is of another Unicode version than the tables, some letters'
+// cases differ by right (Unicode 16.0 gave U+019B the upper case U+A7DC):
+// the test then skips, naming both versions.
 TEST(UnicodeTables, AgreeWithIcuOnEveryCodePoint) {
+  const std::string_view tables(unicode_tables::unicode_version);
+  const std::string_view icu(U_UNICODE_VERSION);
+  // The versions as major.minor: ICU writes "15.0", the tables "15.0.0".
+  const auto major_minor = [](std::string_view version) {
+    const std::size_t dot = version.find('.');
+    return version.substr(0, version.find('.', dot == std::string_view::npos ? dot : dot + 1));
+  };
+  if (major_minor(tables) != major_minor(icu)) {
+    GTEST_SKIP() << "ICU is of Unicode " << icu << ", the tables of Unicode " << tables;
+  }
   UErrorCode status = U_ZERO_ERROR;
   const std::unique_ptr<UCaseMap, CaseMapClose> map(ucasemap_open("", 0, &status));
   ASSERT_TRUE(U_SUCCESS(status));
@@ -60,9 +74,6 @@ TEST(UnicodeTables, AgreeWithIcuOnEveryCodePoint) {
                     << is_white_space(c) << " (ICU " << white << ")";
     }
   }
-  EXPECT_EQ(std::string_view(unicode_tables::unicode_version).substr(0, 3),
-            std::string_view(U_UNICODE_VERSION).substr(0, 3))
-      << "the tables and ICU should be of the same Unicode version";
 }
 
 }  // namespace
