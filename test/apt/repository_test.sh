@@ -39,7 +39,7 @@ cleanup() {
 }
 trap cleanup EXIT
 # The fresh Debian 12, fetched and unpacked while the rest is prepared.
-tools/bookworm-chroot "$root" >"$work/debootstrap.log" 2>&1 &
+tools/debian-chroot bookworm "$root" >"$work/debootstrap.log" 2>&1 &
 debootstrap=$!
 
 # --- Signatures and keys ---------------------------------------------------
