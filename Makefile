@@ -68,7 +68,7 @@ NATIVE_ARCH := $(shell dpkg --print-architecture)
 release_file = $(shell tools/release-file $(1))
 WINDOWS_ZIP := $(call release_file,windows-zip)
 
-.PHONY: run test test-asan fuzz lint format coverage package autopkgtest windows test-windows test-cross linux test-linux rpm arch web test-web release test-apt test-rpm test-arch test-windows-packages test-source reproduce reprotest build bench clean
+.PHONY: run test test-asan fuzz lint format coverage package autopkgtest windows test-windows test-cross linux test-linux rpm arch web test-web release test-apt test-rpm test-arch test-windows-packages test-source test-buildd reproduce reprotest build bench clean
 
 FUZZ_SECONDS ?= 60
 export FUZZ_SECONDS
@@ -286,6 +286,15 @@ test-windows-packages:
 test-source:
 	@tools/ensure-packages $(TEST_PACKAGES) $(JOURNEY_PACKAGES) gpgv dpkg-dev xz-utils curl
 	test/source/source_test.sh $(RELEASE)
+
+# The release's source package built as Debian's builders build it: in a
+# fresh buildd root of each of BUILDD_RELEASES (Debian 12 and 13), from the
+# .dsc alone, apt-get build-dep, an unprivileged user with no network, the
+# suite on (test/source/buildd_test.sh; as root).
+BUILDD_RELEASES ?= bookworm trixie
+test-buildd:
+	@tools/ensure-packages debootstrap util-linux
+	$(foreach suite,$(BUILDD_RELEASES),test/source/buildd_test.sh $(RELEASE) $(suite) &&) true
 
 # The release's files built once more, in a clone at another path with the
 # clock days ahead, and compared with this checkout's build/ and release
