@@ -290,11 +290,11 @@ test-source:
 # The release's source package built as Debian's builders build it: in a
 # fresh buildd root of each of BUILDD_RELEASES (Debian 12 and 13), from the
 # .dsc alone, apt-get build-dep, an unprivileged user with no network, the
-# suite on (test/source/buildd_test.sh; as root).
+# suite on, the releases side by side (test/source/buildd_test.sh; as root).
 BUILDD_RELEASES ?= bookworm trixie
 test-buildd:
 	@tools/ensure-packages debootstrap util-linux
-	$(foreach suite,$(BUILDD_RELEASES),test/source/buildd_test.sh $(RELEASE) $(suite) &&) true
+	test/source/buildd_test.sh $(RELEASE) $(BUILDD_RELEASES)
 
 # The release's files built once more, in a clone at another path with the
 # clock days ahead, and compared with this checkout's build/ and release

@@ -33,6 +33,12 @@ bool LineReader::fill() {
 
 LineReader::Status LineReader::read_line(std::string& line) {
   line.clear();
+  return next_line(&line);
+}
+
+LineReader::Status LineReader::skip_line() { return next_line(nullptr); }
+
+LineReader::Status LineReader::next_line(std::string* line) {
   bool any = false;
   for (;;) {
     if (pending_.empty() && !fill()) {
@@ -51,7 +57,9 @@ LineReader::Status LineReader::read_line(std::string& line) {
     const auto brk = std::find_if(pending_.begin(), pending_.end(),
                                   [](char c) { return c == '\n' || c == '\r'; });
     const auto size = static_cast<std::size_t>(brk - pending_.begin());
-    line.append(pending_.data(), size);
+    if (line != nullptr) {
+      line->append(pending_.data(), size);
+    }
     any = true;
     if (brk != pending_.end()) {
       after_cr_ = *brk == '\r';

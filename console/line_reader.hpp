@@ -22,11 +22,18 @@ class LineReader {
   //   "a\r\nb" -> "a", "b", end     "\r\r" -> "", "", end    "" -> end
   Status read_line(std::string& line);
 
+  // The next line, dropped as it is read: read_line's status, in no more
+  // memory than the reader's buffer, however long the line.
+  //   "a\r\nb" -> line, line, end     "" -> end
+  Status skip_line();
+
   // The errno value of a failed read, or 0.
   [[nodiscard]] int error() const noexcept { return error_; }
 
  private:
   bool fill();
+  // read_line into `line`, or skip_line where it is null.
+  Status next_line(std::string* line);
 
   std::unique_ptr<char[]> buffer_;
   std::string_view pending_;

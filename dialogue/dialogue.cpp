@@ -31,10 +31,11 @@ Failure write_failure(const Output& out) {
       .kind = Failure::Kind::write_failed, .question = Question::none, .error_number = out.error()};
 }
 
-// Reads one line for `question`; a failure at the end of the input or when
-// reading fails.
-std::optional<Failure> read_line(LineReader& in, Question question, std::string& line) {
-  switch (in.read_line(line)) {
+// The failure, if any, of reading a line for `question`: at the end of the
+// input, or when reading failed.
+std::optional<Failure> line_failure(const LineReader& in, LineReader::Status status,
+                                    Question question) {
+  switch (status) {
     case LineReader::Status::line: return std::nullopt;
     case LineReader::Status::end:
       return Failure{.kind = Failure::Kind::input_ended, .question = question};
@@ -51,7 +52,7 @@ std::optional<Failure> ask(LineReader& in, Output& out, Question question, std::
   if (!out.flush()) {
     return write_failure(out);
   }
-  if (auto failure = read_line(in, question, answer)) {
+  if (auto failure = line_failure(in, in.read_line(answer), question)) {
     return failure;
   }
   // The one check of the answer's bytes: what reads it later may take it
@@ -147,9 +148,9 @@ std::optional<Failure> run_dialogue(LineReader& in, Output& out) {
     return write_failure(out);
   }
 
-  // The closing pause: one more line, whatever its bytes.
-  std::string pause;
-  return read_line(in, Question::pause, pause);
+  // The closing pause: one more line, whatever its bytes, dropped as it is
+  // read.
+  return line_failure(in, in.skip_line(), Question::pause);
 }
 
 }  // namespace sell_ladder::dialogue

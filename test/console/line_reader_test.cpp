@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <string>
@@ -73,6 +74,35 @@ TEST(LineReader, GivesTheSameLinesWhereverTheReadsSplitTheInput) {
     const std::vector<console::fake::Call> bytes(c.text.size(), {1});
     EXPECT_EQ(lines_of({.input = std::string(c.text), .reads = bytes}), c.lines) << c.text;
   }
+}
+
+// skip_line drops a line where read_line would give it: skipping the first
+// line, then reading, gives read_line's lines but the first, wherever the
+// reads split the input; an input at its end is at its end for both.
+TEST(LineReader, SkipsALineWhereItWouldReadOne) {
+  for (const auto& c : line_breaks) {
+    for (std::size_t split = 1; split <= std::max<std::size_t>(c.text.size(), 1); ++split) {
+      console::fake::start({.input = std::string(c.text), .reads = {{split}}});
+      LineReader reader;
+      Lines lines;
+      const LineReader::Status skipped = reader.skip_line();
+      std::string line;
+      LineReader::Status status = skipped;
+      while (status == LineReader::Status::line &&
+             (status = reader.read_line(line)) == LineReader::Status::line) {
+        lines.push_back(line);
+      }
+      lines.push_back("<end>");
+      Lines expected(c.lines.begin() + (c.lines.size() > 1 ? 1 : 0), c.lines.end());
+      EXPECT_EQ(skipped, c.lines.size() > 1 ? LineReader::Status::line : LineReader::Status::end)
+          << c.text;
+      EXPECT_EQ(lines, expected) << c.text << " split at " << split;
+    }
+  }
+  console::fake::start({.input = "ab", .reads = {{1}, {.error = EIO}}});
+  LineReader failing;
+  EXPECT_EQ(failing.skip_line(), LineReader::Status::error);
+  EXPECT_EQ(failing.error(), EIO);
 }
 
 TEST(LineReader, GoesOnAfterAnInterruptedOrBlockedReadAndStopsAtAFailedOne) {

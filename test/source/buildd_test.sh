@@ -7,12 +7,29 @@
 # the test suite on (dpkg-buildpackage -us -uc -b). The build must run the
 # suite and pass it, say which tests skipped and why, and give a package
 # whose program prints the example there. As root (debootstrap, chroot,
-# a network namespace); the root is removed afterwards.
-# Usage: test/source/buildd_test.sh RELEASE_FOLDER [RELEASE]
+# a network namespace); the root is removed afterwards. Several RELEASEs
+# build side by side, each one's output shown when all have ended.
+# Usage: test/source/buildd_test.sh RELEASE_FOLDER [RELEASE...]
 set -euo pipefail
 release_folder=$(realpath "$1")
-suite=${2:-bookworm}
+shift
 cd "$(dirname "$0")/../.."
+if [ $# -gt 1 ]; then
+  logs=$(mktemp -d)
+  pids=()
+  for suite in "$@"; do
+    "$0" "$release_folder" "$suite" >"$logs/$suite" 2>&1 &
+    pids+=($!)
+  done
+  failed=0
+  for i in "${!pids[@]}"; do
+    wait "${pids[i]}" || failed=1
+    cat "$logs/${*:i+1:1}"
+  done
+  rm -rf "$logs"
+  exit "$failed"
+fi
+suite=${1:-bookworm}
 fail() { echo "FAILED: buildd $suite: $*" >&2; exit 1; }
 ok() { echo "ok: buildd $suite: $*"; }
 [ "$(id -u)" -eq 0 ] || fail "needs root (debootstrap, chroot, unshare)"
