@@ -10,7 +10,12 @@
 # "Debian 12" lines, read from README and run as they stand (a leading
 # "sudo " left out, as root types them; the sum that README leaves to the
 # site taken from the site's own lines, which must be README's), install
-# sell-ladder, which prints the example. Before the next release, the same
+# sell-ladder, which prints the example; apt fetches the indexes by their
+# hashes, and before the install README's apt-get changelog and apt-get
+# source lines show the changelog from the site and fetch the source
+# package through the signed Sources. A site caught while the next release
+# replaces it (the old Release, the new indexes, both under by-hash/) still
+# updates with no fault. Before the next release, the same
 # release with one byte of its Packages changed, and then signed by
 # another key, are both refused by apt-get update, and the installed
 # program stays as it was. The next release (one more changelog entry,
@@ -123,6 +128,19 @@ sed -i "s/^Version: $next\$/Version: ${next%.*}.$((${next##*.} + 1))/" "$package
 [ "$(cmp -l "$packages" "$work/next-site/dists/stable/main/binary-$arch/Packages" | wc -l)" -eq 1 ] ||
   fail "the tampered Packages differs in other than one byte"
 rm "$packages.gz"
+# Its copies under by-hash/ too: the changed Packages where the original's
+# hash names it, and no Packages.gz.
+by_hash=$work/tampered/dists/stable/main/binary-$arch/by-hash/SHA256
+rm "$by_hash/$(sha256sum "$work/next-site/dists/stable/main/binary-$arch/Packages.gz" | cut -d' ' -f1)"
+cp "$packages" "$by_hash/$(sha256sum "$work/next-site/dists/stable/main/binary-$arch/Packages" | cut -d' ' -f1)"
+# The next release's site while it replaces this one.
+mkdir "$work/replacing"
+copy_site "$work/next-site" "$work/replacing"
+cp "$site/dists/stable/InRelease" "$site/dists/stable/Release" "$site/dists/stable/Release.gpg" \
+  "$work/replacing/dists/stable/"
+for folder in "$site"/dists/stable/main/*/by-hash/SHA256; do
+  cp -n "$folder"/* "$work/replacing/${folder#"$site"/}/"
+done
 # The next release signed by the other key.
 mkdir "$work/foreign-signed"
 copy_site "$work/next-site" "$work/foreign-signed"
@@ -181,11 +199,53 @@ ok "the site's install, update and removal lines are README's, with the keyring 
 for tool in update-ca-certificates curl sudo; do
   ! in_root sh -c "command -v $tool" >/dev/null || fail "the fresh Debian 12 has $tool"
 done
-for line in "${lines[@]}"; do
+install_lines=("${lines[@]}")
+[ "${install_lines[-1]}" = "sudo apt install sell-ladder" ] ||
+  fail "README's last install line is: ${install_lines[-1]}"
+for line in "${install_lines[@]::${#install_lines[@]}-1}"; do
   run_line "${line//SHA256:SUM/SHA256:$sum}"
 done
+# The repository is set up: apt fetched its indexes by their hashes.
+grep -qE '"GET /dists/stable/main/binary-'"$arch"'/by-hash/SHA256/[0-9a-f]{64} HTTP' "$work/server.log" ||
+  fail "apt fetched no index by its hash (Acquire-By-Hash)"
+ok "apt fetches the repository's indexes by their hashes"
+# README's lines for the changelog and the source package, before the
+# package is installed (installed, apt would read its own copy of the
+# changelog): the changelog from the site, the .dsc and .tar.xz checked
+# against the signed Sources index, the site's bytes.
+readme_block "Debian 12" 6
+[ ${#lines[@]} -eq 2 ] && [ "${lines[0]}" = "apt-get changelog sell-ladder" ] &&
+  [ "${lines[1]}" = "apt-get source --download-only sell-ladder" ] ||
+  fail "README's changelog and source block is:$(printf '\n  %s' "${lines[@]}")"
+in_root sh -c "cd /root && ${lines[0]}" >"$work/changelog" 2>>"$work/apt.log" ||
+  fail "in a fresh Debian 12: ${lines[0]} failed"
+# apt's own lines around it: what it fetched, from where.
+grep -qE "^Get:1 https://$address sell-ladder $version Changelog" "$work/changelog" ||
+  fail "${lines[0]} did not fetch the changelog from the site: $(head -1 "$work/changelog")"
+grep -vE '^(Get:[0-9]+ |Fetched )' "$work/changelog" | cmp -s - debian/changelog ||
+  { grep -vE '^(Get:[0-9]+ |Fetched )' "$work/changelog" | diff - debian/changelog | head
+    fail "${lines[0]} does not show the package's changelog"; }
+mkdir "$root/root/fetched"
+in_root sh -c "cd /root/fetched && ${lines[1]}" >>"$work/apt.log" 2>&1 ||
+  { tail -20 "$work/apt.log"; fail "in a fresh Debian 12: ${lines[1]} failed"; }
+for file in "$(basename "$(tools/release-file source)")" "$(basename "$(tools/release-file source-tarball)")"; do
+  cmp -s "$root/root/fetched/$file" "$site/downloads/$file" || fail "${lines[1]} did not fetch the site's $file"
+done
+rm -rf "$root/root/fetched"
+ok "README's ${lines[0]} shows the package's changelog, and ${lines[1]} fetches the source package through the signed Sources"
+run_line "${install_lines[-1]}"
 installed "$version"
 ok "in a fresh Debian 12, README's lines install sell-ladder $version over HTTPS, and it prints the example"
+
+# The next release's site while it replaces this one: the next indexes in
+# place, this release's Release and signatures still served, and the files
+# of both under by-hash/. A client that reads the old Release fetches the
+# indexes it names by their hashes, and updates without a fault.
+serve "$work/replacing"
+in_root apt-get update >"$work/update.log" 2>&1 || { cat "$work/update.log"; fail "apt-get update failed while the site was replaced"; }
+! grep -E '^(E|W):' "$work/update.log" || fail "apt-get update complained while the site was replaced"
+installed "$version"
+ok "apt-get update takes a site being replaced by the next release, with no hash mismatch"
 
 # apt-get update must not take a bad repository: it says why (an error for a
 # file whose hash is wrong; for a signature it cannot check, a warning that
@@ -200,7 +260,8 @@ refused() {
   installed "$version"
   ok "apt-get update refuses $what, and sell-ladder $version stays"
 }
-refused "$work/tampered" '^E: Failed to fetch .*/binary-'"$arch"'/Packages +Hash Sum mismatch' "a Packages file with a changed byte"
+refused "$work/tampered" '^E: Failed to fetch .*/binary-'"$arch"'/(Packages|by-hash/SHA256/[0-9a-f]{64}) +Hash Sum mismatch' \
+  "a Packages file with a changed byte"
 refused "$work/foreign-signed" 'NO_PUBKEY .*The repository is not updated|The repository is not updated.*NO_PUBKEY' \
   "a repository signed by another key"
 
