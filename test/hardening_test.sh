@@ -28,9 +28,17 @@ EOF
 compile=(-O2 -fstack-protector-strong -D_FORTIFY_SOURCE=2 -fPIE)
 link=("-Wl,-z,relro" "-Wl,-z,now")
 failures=0
+# A C library without a static-pie start (rcrt1.o) links no static-pie
+# program: the static rows are then left out, saying so.
+static_pie=yes
+if ! "$cxx" "$work/program.cpp" -o "$work/probe" -static-pie 2>/dev/null || ! "$work/probe" x >/dev/null; then
+  static_pie=
+  echo "note: $cxx links no static-pie program here: the static rows are left out"
+fi
 # Each row: a name, what the check must say ("hardened" or a part of its
 # complaint), and the compiler's options after the program.
 while IFS='|' read -r name expected options; do
+  [[ $name != static* ]] || [ -n "$static_pie" ] || continue
   read -ra extra <<<"$options"
   "$cxx" "$work/program.cpp" -o "$work/$name" "${extra[@]}"
   linked=()
@@ -59,7 +67,7 @@ static-no-fortify|makes no fortified call|${compile[*]} -U_FORTIFY_SOURCE -stati
 EOF
 # A stripped static program whose program as linked is not at hand.
 said=$("$check" --program "$work/static.stripped" --linked "$work/static-no-fortify" 2>&1) || true
-if [[ $said != *"no program as linked"* ]]; then
+if [ -n "$static_pie" ] && [[ $said != *"no program as linked"* ]]; then
   echo "FAILED: a static program checked against another's link: $said"
   failures=$((failures + 1))
 fi
