@@ -247,13 +247,15 @@ release: $(RELEASE_TARGETS) test-linux
 # throwaway CA (test/repository/common.bash), and run README's own lines.
 JOURNEY_PACKAGES := openssl python3 ca-certificates
 # The signed release's apt repository: its signatures and keys, then in a
-# fresh Debian 12 (debootstrap, as root) README's install lines, the next
+# fresh Debian 12 and a fresh Debian 13 in turn (debootstrap, as root; each
+# serves the site on 127.0.0.1:443) README's install lines, the next
 # release by README's update line, a tampered or foreign-signed repository
-# refused, and README's removal line. Needs the release made with
-# SIGNING_KEY, and that key.
+# refused, and README's removal line; Debian 13's lintian on the packages.
+# Needs the release made with SIGNING_KEY, and that key.
 test-apt:
 	@tools/ensure-packages $(PACKAGE_PACKAGES) $(JOURNEY_PACKAGES) debootstrap gnupg gpgv
-	test/apt/repository_test.sh $(RELEASE)
+	test/apt/repository_test.sh $(RELEASE) bookworm
+	test/apt/repository_test.sh $(RELEASE) trixie
 
 # The signed release's RPM repository: the RPMs' signatures, then README's
 # lines with dnf and zypper into empty roots (as root): install, the next

@@ -3,11 +3,11 @@
 # verify with the site's keyring and not with another key's, and its key
 # files hold only public material. Every architecture's Packages entry
 # names the file that SHA256SUMS lists. Then a user's whole path, in a
-# fresh Debian 12 (debootstrap minbase: no ca-certificates, curl or sudo),
+# fresh Debian (debootstrap minbase: no ca-certificates, curl or sudo),
 # as root, with the site served over HTTPS at its own name
 # (test/repository/common.bash; the root trusts the test's CA only once it
 # has installed ca-certificates, as it trusts a public one): README's
-# "Debian 12" lines, read from README and run as they stand (a leading
+# "Debian 12 and 13" lines, read from README and run as they stand (a leading
 # "sudo " left out, as root types them; the sum that README leaves to the
 # site taken from the site's own lines, which must be README's), install
 # sell-ladder, which prints the example; apt fetches the indexes by their
@@ -23,11 +23,21 @@
 # line then leaves no file, dpkg record or apt source of either package.
 # Then the release alone from its .deb, and README's lines that build the
 # package from the source package, in a fresh folder of its downloads.
-# Usage (as root): SIGNING_KEY=FPR test/apt/repository_test.sh RELEASE_FOLDER
+# The fresh system is Debian 12 (bookworm) or, with trixie, Debian 13, and
+# there Debian 13's lintian checks the release's packages too.
+# Usage (as root): SIGNING_KEY=FPR test/apt/repository_test.sh RELEASE_FOLDER [bookworm|trixie]
 # SIGNING_KEY is the release's key, in the caller's GnuPG keyring (it signs
 # the next release); the other key is made here, in a GNUPGHOME of its own.
 set -euo pipefail
 release=$(realpath "$1")
+suite=${2:-bookworm}
+case $suite in
+  bookworm) debian="Debian 12" ;;
+  trixie) debian="Debian 13" ;;
+  *) echo "repository_test: no Debian release $suite: bookworm or trixie" >&2; exit 1 ;;
+esac
+# README's section of the Debian lines.
+section="Debian 12 and 13"
 cd "$(dirname "$0")/../.."
 # Outside build/: the chroot's /proc is this machine's while it is mounted.
 work=$(mktemp -d /var/tmp/sell-ladder-apt-test.XXXXXX)
@@ -43,8 +53,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-# The fresh Debian 12, fetched and unpacked while the rest is prepared.
-tools/debian-chroot bookworm "$root" >"$work/debootstrap.log" 2>&1 &
+# The fresh Debian, fetched and unpacked while the rest is prepared.
+tools/debian-chroot "$suite" "$root" >"$work/debootstrap.log" 2>&1 &
 debootstrap=$!
 
 # --- Signatures and keys ---------------------------------------------------
@@ -150,7 +160,7 @@ for how in "clear InRelease" "detach Release.gpg"; do
     "$work/foreign-signed/dists/stable/Release" "$work/foreign-signed/dists/stable/$file"
 done
 
-# --- A fresh Debian 12 -------------------------------------------------------
+# --- A fresh Debian ----------------------------------------------------------
 wait "$debootstrap" || { tail -20 "$work/debootstrap.log"; fail "debootstrap failed"; }
 debootstrap=
 # The answer a user gives apt's "Do you want to continue?"; the site's name;
@@ -183,21 +193,21 @@ as_root() { sed -E 's/(^|&& )sudo /\1/g' <<<"$1"; }
 run_line() {
   echo "# $1" >>"$work/apt.log"
   in_root sh -c "cd /root && $(as_root "$1")" >>"$work/apt.log" 2>&1 ||
-    { tail -20 "$work/apt.log"; fail "in a fresh Debian 12: $1 failed"; }
+    { tail -20 "$work/apt.log"; fail "in a fresh $debian: $1 failed"; }
 }
 mapfile -t site_lines < <(site_block apt-install)
 sum=$(sed -n 's/.* SHA256:\([0-9a-f]\{64\}\)$/\1/p' <<<"${site_lines[2]:-}")
 [ "$sum" = "$(sha256sum "$(tools/release-file keyring)" | cut -d' ' -f1)" ] ||
   fail "the site's third install line gives no sha256 of the keyring package: ${site_lines[2]:-}"
-readme_block "Debian 12" 1
+readme_block "$section" 1
 [ "$(printf '%s\n' "${lines[@]//SHA256:SUM/SHA256:$sum}")" = "$(printf '%s\n' "${site_lines[@]}")" ] ||
   fail "the site's install lines are not README's:$(printf '\n  %s' "${site_lines[@]}")"
 for pair in 2:apt-upgrade 3:apt-remove; do
-  [ "$(readme_text "Debian 12" "${pair%%:*}")" = "$(site_block "${pair#*:}")" ] || fail "the site's #${pair#*:} lines are not README's"
+  [ "$(readme_text "$section" "${pair%%:*}")" = "$(site_block "${pair#*:}")" ] || fail "the site's #${pair#*:} lines are not README's"
 done
 ok "the site's install, update and removal lines are README's, with the keyring package's sha256"
 for tool in update-ca-certificates curl sudo; do
-  ! in_root sh -c "command -v $tool" >/dev/null || fail "the fresh Debian 12 has $tool"
+  ! in_root sh -c "command -v $tool" >/dev/null || fail "the fresh $debian has $tool"
 done
 install_lines=("${lines[@]}")
 [ "${install_lines[-1]}" = "sudo apt install sell-ladder" ] ||
@@ -213,12 +223,12 @@ ok "apt fetches the repository's indexes by their hashes"
 # package is installed (installed, apt would read its own copy of the
 # changelog): the changelog from the site, the .dsc and .tar.xz checked
 # against the signed Sources index, the site's bytes.
-readme_block "Debian 12" 6
+readme_block "$section" 6
 [ ${#lines[@]} -eq 2 ] && [ "${lines[0]}" = "apt-get changelog sell-ladder" ] &&
   [ "${lines[1]}" = "apt-get source --download-only sell-ladder" ] ||
   fail "README's changelog and source block is:$(printf '\n  %s' "${lines[@]}")"
 in_root sh -c "cd /root && ${lines[0]}" >"$work/changelog" 2>>"$work/apt.log" ||
-  fail "in a fresh Debian 12: ${lines[0]} failed"
+  fail "in a fresh $debian: ${lines[0]} failed"
 # apt's own lines around it: what it fetched, from where.
 grep -qE "^Get:1 https://$address sell-ladder $version Changelog" "$work/changelog" ||
   fail "${lines[0]} did not fetch the changelog from the site: $(head -1 "$work/changelog")"
@@ -227,7 +237,7 @@ grep -vE '^(Get:[0-9]+ |Fetched )' "$work/changelog" | cmp -s - debian/changelog
     fail "${lines[0]} does not show the package's changelog"; }
 mkdir "$root/root/fetched"
 in_root sh -c "cd /root/fetched && ${lines[1]}" >>"$work/apt.log" 2>&1 ||
-  { tail -20 "$work/apt.log"; fail "in a fresh Debian 12: ${lines[1]} failed"; }
+  { tail -20 "$work/apt.log"; fail "in a fresh $debian: ${lines[1]} failed"; }
 for file in "$(basename "$(tools/release-file source)")" "$(basename "$(tools/release-file source-tarball)")"; do
   cmp -s "$root/root/fetched/$file" "$site/downloads/$file" || fail "${lines[1]} did not fetch the site's $file"
 done
@@ -235,7 +245,7 @@ rm -rf "$root/root/fetched"
 ok "README's ${lines[0]} shows the package's changelog, and ${lines[1]} fetches the source package through the signed Sources"
 run_line "${install_lines[-1]}"
 installed "$version"
-ok "in a fresh Debian 12, README's lines install sell-ladder $version over HTTPS, and it prints the example"
+ok "in a fresh $debian, README's lines install sell-ladder $version over HTTPS, and it prints the example"
 
 # The next release's site while it replaces this one: the next indexes in
 # place, this release's Release and signatures still served, and the files
@@ -266,7 +276,7 @@ refused "$work/foreign-signed" 'NO_PUBKEY .*The repository is not updated|The re
   "a repository signed by another key"
 
 serve "$work/next-site"
-readme_block "Debian 12" 2
+readme_block "$section" 2
 [ ${#lines[@]} -eq 1 ] && [[ ${lines[0]} == *" upgrade" ]] || fail "README's update block is: ${lines[*]}"
 run_line "${lines[0]}"
 installed "$next"
@@ -276,7 +286,7 @@ ok "README's update line, ${lines[0]}, brings the next release, $next, which pri
 packages="sell-ladder sell-ladder-archive-keyring"
 # shellcheck disable=SC2086 # the two names
 in_root dpkg-query -L $packages | sort -u >"$work/files"
-readme_block "Debian 12" 3
+readme_block "$section" 3
 [ ${#lines[@]} -eq 1 ] && [[ ${lines[0]} == *" purge $packages" ]] || fail "README's removal block is: ${lines[*]}"
 run_line "${lines[0]}"
 left=$(in_root dpkg-query -W -f '${Package} ${db:Status-Abbrev}\n' $packages 2>/dev/null || true)
@@ -289,7 +299,7 @@ sources=$(grep -rl "$address" "$root/etc/apt" || true)
 ok "README's removal line, ${lines[0]}, leaves no file, dpkg record or apt source of either package"
 
 # One release alone, from its .deb in the user's folder.
-readme_block "Debian 12" 4
+readme_block "$section" 4
 [ ${#lines[@]} -eq 1 ] && [[ ${lines[0]} == "sudo apt install ./sell-ladder_*_amd64.deb" ]] ||
   fail "README's block for one release alone is: ${lines[*]}"
 cp "$site/downloads/sell-ladder_${version}_$arch.deb" "$root/root/"
@@ -302,10 +312,10 @@ ok "README's ${lines[0]} installs that release alone, which prints the example"
 # folder of the site's .dsc, .tar.xz and .asc, with the suite on; the
 # package it builds installs and prints the example, and the downloads
 # are still the bytes SHA256SUMS lists.
-readme_block "Debian 12" 5
+readme_block "$section" 5
 [ ${#lines[@]} -eq 4 ] && [[ ${lines[2]} == *"dpkg-buildpackage -us -uc -b" ]] ||
   fail "README's block for another architecture is:$(printf '\n  %s' "${lines[@]}")"
-[ "$(readme_text "Debian 12" 5)" = "$(site_block source-build)" ] || fail "the site's #source-build lines are not README's"
+[ "$(readme_text "$section" 5)" = "$(site_block source-build)" ] || fail "the site's #source-build lines are not README's"
 in_root apt-get purge -y sell-ladder >>"$work/apt.log" 2>&1
 source_files=("$(basename "$(tools/release-file source)")" "$(basename "$(tools/release-file source-tarball)")")
 source_files+=("${source_files[1]}.asc")
@@ -315,12 +325,22 @@ for file in "${source_files[@]}"; do
 done
 echo "# README's block for another architecture, in one shell" >>"$work/apt.log"
 in_root sh -ec "cd /root/source
-$(as_root "$(readme_text "Debian 12" 5)")" </dev/null >>"$work/apt.log" 2>&1 ||
-  { tail -30 "$work/apt.log"; fail "in a fresh Debian 12, README's block for another architecture failed"; }
+$(as_root "$(readme_text "$section" 5)")" </dev/null >>"$work/apt.log" 2>&1 ||
+  { tail -30 "$work/apt.log"; fail "in a fresh $debian, README's block for another architecture failed"; }
 installed "$version"
 for file in "${source_files[@]}"; do
   grep -qx "$(cd "$root/root/source" && sha256sum "$file")" "$site/downloads/SHA256SUMS" ||
     fail "README's block for another architecture changed the download $file"
 done
 ok "README's block for another architecture builds sell-ladder $version from the source package, suite on, installs it, and leaves the downloads as SHA256SUMS lists them"
-echo "all apt repository tests passed"
+# Debian 13's lintian on the release's packages, which Debian 12's checks
+# where they are built (tools/build-package): the two must agree.
+if [ "$suite" = trixie ]; then
+  in_root apt-get install -y lintian >>"$work/apt.log" 2>&1 || fail "lintian did not install in $debian"
+  mkdir "$root/root/lint"
+  cp "$site"/downloads/*.deb "$site"/downloads/*.dsc "$site"/downloads/*.tar.xz "$root/root/lint/"
+  in_root sh -c 'cd /root/lint && lintian --fail-on error,warning --info *.deb *.dsc' >"$work/lintian.log" 2>&1 ||
+    { cat "$work/lintian.log"; fail "$debian's lintian finds errors or warnings in the release's packages"; }
+  ok "$debian's lintian finds no error or warning in the release's packages and source"
+fi
+echo "all apt repository tests passed in a fresh $debian"
