@@ -272,7 +272,9 @@ refused() {
 }
 refused "$work/tampered" '^E: Failed to fetch .*/binary-'"$arch"'/(Packages|by-hash/SHA256/[0-9a-f]{64}) +Hash Sum mismatch' \
   "a Packages file with a changed byte"
-refused "$work/foreign-signed" 'NO_PUBKEY .*The repository is not updated|The repository is not updated.*NO_PUBKEY' \
+# Debian 12's apt (gpgv) says NO_PUBKEY; Debian 13's (sqv) "Missing key".
+refused "$work/foreign-signed" \
+  '(NO_PUBKEY|Missing key [0-9A-F]+,) .*The repository is not updated|The repository is not updated.*(NO_PUBKEY|Missing key [0-9A-F]+,)' \
   "a repository signed by another key"
 
 serve "$work/next-site"

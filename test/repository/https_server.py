@@ -12,8 +12,20 @@ import ssl
 import sys
 
 folder, certificate, key = sys.argv[1:4]
-server = http.server.ThreadingHTTPServer(
-    ("127.0.0.1", 443), functools.partial(http.server.SimpleHTTPRequestHandler, directory=folder))
+
+
+class Server(http.server.ThreadingHTTPServer):
+    def shutdown_request(self, request):
+        # A TLS server ends a connection with close_notify (Debian 13's apt,
+        # on OpenSSL, takes an end without it for a cut connection).
+        try:
+            request.unwrap()
+        except (ssl.SSLError, OSError):
+            pass
+        super().shutdown_request(request)
+
+
+server = Server(("127.0.0.1", 443), functools.partial(http.server.SimpleHTTPRequestHandler, directory=folder))
 context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
 context.load_cert_chain(certificate, key)
 server.socket = context.wrap_socket(server.socket, server_side=True)
