@@ -260,6 +260,28 @@ refused tampered "an RPM with one byte of its payload changed" 'GPG check FAILED
 refused foreign-signed "an RPM signed by another key" 'GPG|key|signature'
 refused changed-repomd "a repomd.xml changed after signing" 'GPG|signature|repomd'
 
+# A packaging-only fix: the same version, the spec's Release raised, with
+# an entry of its own at the top of the changelog. Its RPM is named by the
+# revision, says it, and rpm takes it as an upgrade of what is installed.
+revision=$work/revision
+git clone -q "$PWD" "$revision"
+spec=$revision/rpm/sell-ladder.spec.in
+sed -i 's/^Release: *1$/Release:        2/' "$spec"
+entry="* $(LC_ALL=C date -u -d "@$(tools/release-facts epoch)" '+%a %b %d %Y') $(tools/release-facts maintainer) - $version-2"
+sed -i "s/^%changelog\$/%changelog\n$entry\n- The package alone is mended; the program is the same.\n/" "$spec"
+(cd "$revision" && SELL_LADDER_CPU=$cpu tools/preset linux && tools/build-rpm "$cpu") >"$work/revision-build.log" 2>&1 ||
+  { tail -30 "$work/revision-build.log"; fail "the packaging revision did not build"; }
+revision_rpm=$revision/$(cd "$revision" && tools/release-file "rpm-$cpu")
+[ "$(basename "$revision_rpm")" = "sell-ladder-$version-2.$cpu.rpm" ] && [ -f "$revision_rpm" ] ||
+  fail "the packaging revision's RPM is $(basename "$revision_rpm")"
+[ "$(rpm -qp --nosignature --qf '%{VERSION}-%{RELEASE}' "$revision_rpm")" = "$version-2" ] ||
+  fail "the packaging revision's RPM is not $version-2"
+rpm -qp --nosignature --changelog "$revision_rpm" | head -1 | grep -q -- "- $version-2\$" ||
+  fail "the packaging revision's changelog does not begin with its own entry"
+rpm --root "$checks_root" -U --test --nosignature "$revision_rpm" >"$work/revision-upgrade.log" 2>&1 ||
+  { cat "$work/revision-upgrade.log"; fail "rpm does not take $version-2 as an upgrade of $version-1"; }
+ok "a packaging revision of $version builds as $version-2, rpmlint passing, with its own changelog entry, and rpm takes it as an upgrade"
+
 # --- README's lines: the next release, then removal ------------------------------
 serve "$work/next-site"
 expire=$(sed -n 's/^metadata_expire=\([0-9]*\)h$/\1/p' "$dnf_root/etc/yum.repos.d/sell-ladder.repo")
