@@ -10,7 +10,10 @@
 # here) then arrives with README's update lines, which have no --refresh:
 # with zypper once its repo.refresh.delay has passed (autorefresh), and with
 # dnf once the metadata it fetched is older than the .repo's
-# metadata_expire, and not before (the clock moved on with libfaketime). README's removal lines then leave no file, rpm record
+# metadata_expire, and not before (the clock moved on with libfaketime).
+# Before it, a packaging revision of this release (the spec's Release
+# raised, with its own changelog entry) builds and is an upgrade. README's
+# removal lines then leave no file, rpm record
 # (the imported key included) or repository of sell-ladder. Each root
 # stands for its system: the host's dnf, zypper, curl and gpg run in a
 # mount namespace where the root's /etc/hosts (the site's name mapped to
