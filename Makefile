@@ -9,8 +9,9 @@
 RUN_PACKAGES := cmake g++
 BUILD_PACKAGES := $(RUN_PACKAGES) ninja-build
 # ICU is the tests' reference for the Unicode tables, and unicode-data with
-# python3 lets them check that the tables are what the generator writes.
-TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libicu-dev python3 unicode-data tmux man-db mandoc
+# python3 lets them check that the tables are what the generator writes;
+# locales holds the source of the Turkish locale that one test makes.
+TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libicu-dev python3 unicode-data tmux man-db mandoc locales
 FUZZ_PACKAGES := $(BUILD_PACKAGES) clang-14 libclang-rt-14-dev
 LINT_PACKAGES := $(TEST_PACKAGES) libbenchmark-dev clang-format-14 clang-tidy-14
 # Everything debian/control's Build-Depends names (the test suite's packages)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cwctype>
 #include <string>
 #include <string_view>
 
@@ -38,10 +39,13 @@ TEST(UpperCase, AppliesTheFullRootLocaleMapping) {
 
 TEST(UpperCase, IgnoresTheUserLocale) {
   // With a Turkish locale chosen, where the C library's upper case of i
-  // is the dotted capital, i stays I. Skipped where there is no such locale.
+  // is the dotted capital, i stays I. The suite makes the locale where the
+  // locales package's source is (test/CMakeLists.txt); skipped without it.
   if (std::setlocale(LC_ALL, "tr_TR.UTF-8") == nullptr) {
-    GTEST_SKIP() << "no tr_TR.UTF-8 locale here";
+    GTEST_SKIP() << "no tr_TR.UTF-8 locale here, nor the locales package's source to make it "
+                    "(apt-get install locales)";
   }
+  ASSERT_EQ(std::towupper(L'i'), L'\u0130') << "the C library's Turkish upper case of i";
   EXPECT_EQ(upper_case("i"), "I");
   std::setlocale(LC_ALL, "C");
 }
