@@ -13,7 +13,10 @@ BUILD_PACKAGES := $(RUN_PACKAGES) ninja-build
 # locales holds the source of the Turkish locale that one test makes.
 TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libicu-dev python3 unicode-data tmux man-db mandoc locales
 FUZZ_PACKAGES := $(BUILD_PACKAGES) clang-14 libclang-rt-14-dev
-LINT_PACKAGES := $(TEST_PACKAGES) libbenchmark-dev clang-format-14 clang-tidy-14
+# The clang tools of this Debian release (tools/debian-clang), asked only by
+# the targets that run them.
+CLANG = $(shell tools/debian-clang)
+LINT_PACKAGES = $(TEST_PACKAGES) libbenchmark-dev clang-format-$(CLANG) clang-tidy-$(CLANG)
 # Everything debian/control's Build-Depends names (the test suite's packages)
 # and the tools that build and check the package.
 PACKAGE_PACKAGES := $(TEST_PACKAGES) build-essential debhelper dpkg-dev lintian file
@@ -112,8 +115,8 @@ coverage:
 
 # Formats every C++ source as .clang-format says, which `make lint` checks.
 format:
-	@tools/ensure-packages clang-format-14
-	git ls-files '*.cpp' '*.hpp' | xargs clang-format-14 -i
+	@tools/ensure-packages clang-format-$(CLANG)
+	git ls-files '*.cpp' '*.hpp' | xargs clang-format-$(CLANG) -i
 
 package:
 	@tools/ensure-packages $(PACKAGE_PACKAGES)

@@ -32,9 +32,15 @@ Measure run(const std::vector<std::string>& argv, const std::string& in, const s
   const auto start = std::chrono::steady_clock::now();
   const pid_t child = fork();
   if (child == 0) {
-    dup2(open(in.c_str(), O_RDONLY), STDIN_FILENO);
-    dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
+    // A stream that cannot be opened ends the child as an exec that failed.
+    const int input = open(in.c_str(), O_RDONLY);
+    const int output = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int null = open("/dev/null", O_WRONLY);
+    if (input < 0 || output < 0 || null < 0) {
+      _exit(127);
+    }
+    dup2(input, STDIN_FILENO);
+    dup2(output, STDOUT_FILENO);
     dup2(null, STDERR_FILENO);
     std::vector<char*> args;
     args.reserve(argv.size() + 1);

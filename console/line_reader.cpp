@@ -58,7 +58,7 @@ LineReader::Status LineReader::next_line(std::string* line) {
                                   [](char c) { return c == '\n' || c == '\r'; });
     const auto size = static_cast<std::size_t>(brk - pending_.begin());
     if (line != nullptr) {
-      line->append(pending_.data(), size);
+      line->append(pending_.substr(0, size));
     }
     any = true;
     if (brk != pending_.end()) {

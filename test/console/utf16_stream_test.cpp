@@ -59,6 +59,7 @@ TEST(Utf16Output, KeepsASequenceCutBetweenTwoWritesForTheNext) {
   for (const auto& c : cases) {
     Utf16Output output;
     std::vector<std::u16string> units;
+    units.reserve(c.writes.size());
     for (const std::string_view bytes : c.writes) {
       units.emplace_back(output.units(bytes));
     }

@@ -104,6 +104,7 @@ TEST(MoneyText, WritesTheLargestDoubleInFullWithinTheStatedSize) {
 // and doubles next to cent values and exact half-cent ties.
 std::vector<double> hard_amounts(std::size_t random_count) {
   std::vector<double> amounts;
+  amounts.reserve(random_count);
   std::mt19937_64 random(20261216);
   for (std::size_t i = 0; i < random_count; ++i) {
     amounts.push_back(console::bit_cast<double>(random()));

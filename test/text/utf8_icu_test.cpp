@@ -19,6 +19,8 @@ namespace {
 CodePoint icu_decode(const std::vector<std::uint8_t>& bytes) {
   int32_t at = 0;
   UChar32 c = 0;
+  // ICU's macro moves `at` on within its own condition.
+  // NOLINTNEXTLINE(bugprone-inc-dec-in-conditions)
   U8_NEXT(bytes.data(), at, static_cast<int32_t>(bytes.size()), c);
   if (c < 0) {
     return {0, 0};
