@@ -84,7 +84,9 @@ constexpr std::uint64_t rounding_addend(unsigned shift) noexcept {
 // The rounding rule of money_detail::round_kept, for x < 2^63 itself.
 constexpr std::uint64_t shift_rounding_half_even(std::uint64_t x, unsigned shift) noexcept {
   console::expects(shift >= 1 && shift <= 63 && x < (std::uint64_t{1} << 63));
-  return (x + rounding_addend(shift) + ((x >> shift) & 1U)) >> shift;
+  // Masked as in rounding_addend; a machine's 64-bit shift masks it itself.
+  const unsigned by = shift & 63U;
+  return (x + rounding_addend(shift) + ((x >> by) & 1U)) >> by;
 }
 
 // Writes the two digits of pair < 100 at out; returns the end.
