@@ -45,7 +45,12 @@ TEST(UpperCase, IgnoresTheUserLocale) {
     GTEST_SKIP() << "no tr_TR.UTF-8 locale here, nor the locales package's source to make it "
                     "(apt-get install locales)";
   }
-  ASSERT_EQ(std::towupper(L'i'), L'\u0130') << "the C library's Turkish upper case of i";
+  if (std::towupper(L'i') != L'\u0130') {
+    std::setlocale(LC_ALL, "C");
+    GTEST_SKIP()
+        << "this C library's tr_TR.UTF-8 has no Turkish upper case (WebAssembly's takes any "
+           "name for its one locale)";
+  }
   EXPECT_EQ(upper_case("i"), "I");
   std::setlocale(LC_ALL, "C");
 }

@@ -242,7 +242,7 @@ pageTest('Ctrl-C ends the run with status 130', {}, async (page) => {
   await page.keyboard.press('Control+c');
   const end = await waitForEnd(page);
   assert.equal(end.status, 130, 'status');
-  assert.ok(end.words.includes('ended with status 130'), 'status in words');
+  assert.equal(end.words, 'stopped (Ctrl-C): ended with status 130', 'status in words');
   assert.ok((await screen(page)).endsWith(prompts[1] + '12^C'), 'screen');
   await page.keyboard.type('typed after the end');
   assert.ok(!(await screen(page)).includes('typed after'), 'input echoed after the end');
