@@ -1,7 +1,7 @@
 #!/bin/bash
 # The signed release's RPM repository as dnf and zypper users meet it. Each
 # RPM of the release verifies (rpmkeys -K) against the site's
-# RPM-GPG-KEY-sell-ladder. Then a user's whole path, with the site served
+# RPM-GPG-KEY-sell-ladder, and its changelog is debian/changelog's. Then a user's whole path, with the site served
 # over HTTPS at its own name (test/repository/common.bash), in empty roots:
 # README's "Fedora, RHEL, openSUSE" lines, read from README and run as they
 # stand, with dnf 4 (dnf --installroot) and zypper (zypper --root), answered
@@ -57,6 +57,18 @@ while IFS=$'\t' read -r id file; do
   rpms+=("$name")
 done < <(tools/release-file fields id path)
 ok "rpm -K verifies ${rpms[*]} with the site's RPM-GPG-KEY-sell-ladder"
+
+# Each RPM's changelog is the release notes of debian/changelog: an entry
+# VERSION-1 a release, its items those of the changelog's entry.
+for name in "${rpms[@]}"; do
+  rpm -qp --nosignature --changelog "$release/$name" >"$work/rpm-changelog"
+  head -1 "$work/rpm-changelog" | grep -q -- " - $version-1\$" ||
+    fail "$name's changelog begins: $(head -1 "$work/rpm-changelog")"
+  diff <(sed -n 's/^- //p' "$work/rpm-changelog") \
+    <(dpkg-parsechangelog -l debian/changelog --all -S Changes | sed -n 's/^ *\* //p') >/dev/null ||
+    fail "$name's changelog items are not debian/changelog's"
+done
+ok "the RPMs' changelogs are debian/changelog's entries, as VERSION-1"
 
 # --- The site over HTTPS, and the roots --------------------------------------
 # What is served is $work/served, a link to one site or another: the
