@@ -314,9 +314,15 @@ def check_versions():
     folders.add("sell-ladder-" + version)
     # A name with the version in it, written as VERSION in prose and as a
     # "*" in a command line, or (wrongly) as a version.
-    for address in sorted(set(re.findall(r"https://([^/\s`]+)", README))):
+    for address in sorted(set(re.findall(r"https://([^/\s`>]+)", README))):
         if address != SITE:
             fail("README gives an address on %s; the site is %s (tools/release-facts)" % (address, SITE))
+    # The one address for reports is the maintainer's.
+    maintainer = re.search(r"<([^>]+)>$", fact("maintainer")).group(1)
+    mails = set(re.findall(r"[\w.+-]+@[\w-]+(?:\.[\w-]+)+", README))
+    if mails != {maintainer}:
+        fail("README gives the mail addresses %s; reports go to the maintainer's, %s (tools/release-facts)"
+             % (sorted(mails), maintainer))
     names = set(re.findall(r"sell-ladder[-_][A-Za-z0-9._-]*?(?:VERSION|\*|\d+\.\d+\.\d+)[A-Za-z0-9._*-]*",
                            README))
     if not names:
