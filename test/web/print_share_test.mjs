@@ -126,10 +126,48 @@ pageTest('Share hands the CSV that Download CSV saves to the share sheet, titled
     }
   });
 
-pageTest('no Share button where the browser cannot share files', {
-  initScript: () => { Object.defineProperty(Navigator.prototype, 'canShare', { value: undefined }); },
-}, async (page) => {
-  await runAnswers(page, example);
-  assert.ok(await page.isVisible('#print'), 'no Print button');
-  assert.ok(!(await page.isVisible('#share')), 'a Share button');
-});
+// Browsers that cannot share files: one without canShare, one whose
+// canShare refuses files, one without share.
+for (const { what, initScript } of [
+  { what: 'has no canShare', initScript: () => {
+    Object.defineProperty(Navigator.prototype, 'canShare', { value: undefined });
+  } },
+  { what: 'refuses to share files', initScript: () => {
+    Navigator.prototype.canShare = () => false;
+    Navigator.prototype.share = async () => {};
+  } },
+  { what: 'has no share', initScript: () => {
+    Navigator.prototype.canShare = () => true;
+    Object.defineProperty(Navigator.prototype, 'share', { value: undefined });
+  } },
+]) {
+  pageTest(`no Share button where the browser ${what}`, { initScript }, async (page) => {
+    await runAnswers(page, example);
+    assert.ok(await page.isVisible('#print'), 'no Print button');
+    assert.ok(!(await page.isVisible('#share')), 'a Share button');
+  });
+}
+
+// A share that fails says why; one the person closed (AbortError) says
+// nothing.
+for (const { error, said, initScript } of [
+  { error: 'NotAllowedError', said: 'Could not share: the share sheet is not allowed here', initScript: () => {
+    Navigator.prototype.canShare = () => true;
+    Navigator.prototype.share = async () => {
+      throw new DOMException('the share sheet is not allowed here', 'NotAllowedError');
+    };
+  } },
+  { error: 'AbortError', said: '', initScript: () => {
+    Navigator.prototype.canShare = () => true;
+    Navigator.prototype.share = async () => { throw new DOMException('closed', 'AbortError'); };
+  } },
+]) {
+  pageTest(`a share that fails with ${error} says ${said ? 'why' : 'nothing'}`, { initScript }, async (page) => {
+    await runAnswers(page, example);
+    await page.click('#share');
+    await page.waitForFunction(() => document.getElementById('csv-status').textContent !== 'Making the CSV…');
+    // The page has settled once the share's promise has: a frame later.
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 50))));
+    assert.equal(await page.textContent('#csv-status'), said, 'what the page says');
+  });
+}
