@@ -1,9 +1,10 @@
 # The release's facts have one reader, tools/release-facts, which every
 # build and tool asks: the version and the release date (the newest entry of
 # debian/changelog) and the download site's host name (the Homepage of
-# debian/control). Every artifact takes them from here: the program's
-# project version and banner, the man page's footer, the Windows version
-# resource and README.txt, the web page, and the Debian packages themselves.
+# debian/control). Every artifact that CMake builds takes them from here:
+# the program's project version and banner, the man page's footer, the
+# Windows version resource and README.txt, and the web page. dpkg reads the
+# Debian packages' own from debian/, where the facts live.
 #
 # Sets SELL_LADDER_VERSION, SELL_LADDER_RELEASE_DATE (YYYY-MM-DD),
 # SELL_LADDER_RELEASE_EPOCH, the entry's time in seconds since 1970 (as
