@@ -11,10 +11,10 @@
 # with zypper once its repo.refresh.delay has passed (autorefresh), and with
 # dnf once the metadata it fetched is older than the .repo's
 # metadata_expire, and not before (the clock moved on with libfaketime).
-# Before it, a packaging revision of this release (the spec's Release
-# raised, with its own changelog entry) builds and is an upgrade. README's
-# removal lines then leave no file, rpm record
-# (the imported key included) or repository of sell-ladder. Each root
+# Before it, a packaging revision of this release (the RPM recipe's
+# Release raised, with its own changelog entry) builds and is an upgrade.
+# README's removal lines then leave no file, rpm record (the imported key
+# included) or repository of sell-ladder. Each root
 # stands for its system: the host's dnf, zypper, curl and gpg run in a
 # mount namespace where the root's /etc/hosts (the site's name mapped to
 # 127.0.0.1) and its CA bundle, where that system ships it (Fedora's
@@ -275,15 +275,16 @@ refused tampered "an RPM with one byte of its payload changed" 'GPG check FAILED
 refused foreign-signed "an RPM signed by another key" 'GPG|key|signature'
 refused changed-repomd "a repomd.xml changed after signing" 'GPG|signature|repomd'
 
-# A packaging-only fix: the same version, the spec's Release raised, with
-# an entry of its own at the top of the changelog. Its RPM is named by the
-# revision, says it, and rpm takes it as an upgrade of what is installed.
+# A packaging-only fix: the same version, the RPM recipe's Release raised,
+# with an entry of its own at the top of the changelog. Its RPM is named by
+# the revision, says it, and rpm takes it as an upgrade of what is
+# installed.
 revision=$work/revision
 git clone -q "$PWD" "$revision"
-spec=$revision/rpm/sell-ladder.spec.in
-sed -i 's/^Release: *1$/Release:        2/' "$spec"
+recipe=$revision/rpm/sell-ladder.spec.in
+sed -i 's/^Release: *1$/Release:        2/' "$recipe"
 entry="* $(LC_ALL=C date -u -d "@$(tools/release-facts epoch)" '+%a %b %d %Y') $(tools/release-facts maintainer) - $version-2"
-sed -i "s/^%changelog\$/%changelog\n$entry\n- The package alone is mended; the program is the same.\n/" "$spec"
+sed -i "s/^%changelog\$/%changelog\n$entry\n- The package alone is mended; the program is the same.\n/" "$recipe"
 (cd "$revision" && SELL_LADDER_CPU=$cpu tools/preset linux && tools/build-rpm "$cpu") >"$work/revision-build.log" 2>&1 ||
   { tail -30 "$work/revision-build.log"; fail "the packaging revision did not build"; }
 revision_rpm=$revision/$(cd "$revision" && tools/release-file "rpm-$cpu")
