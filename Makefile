@@ -13,8 +13,9 @@ BUILD_PACKAGES := $(RUN_PACKAGES) ninja-build
 # locales holds the source of the Turkish locale that one test makes.
 TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libicu-dev python3 unicode-data tmux man-db mandoc locales
 FUZZ_PACKAGES := $(BUILD_PACKAGES) clang-14 libclang-rt-14-dev
-# The clang tools of this Debian release (tools/debian-clang), asked only by
-# the targets that run them.
+# The Debian releases of tools/debian-releases, and the clang tools of this
+# one (tools/debian-clang), asked only by the targets that use them.
+DEBIAN_RELEASES = $(shell awk '!/^\#/ && NF {print $$1}' tools/debian-releases)
 CLANG = $(shell tools/debian-clang)
 LINT_PACKAGES = $(TEST_PACKAGES) libbenchmark-dev clang-format-$(CLANG) clang-tidy-$(CLANG)
 # Everything debian/control's Build-Depends names (the test suite's packages)
@@ -258,8 +259,7 @@ JOURNEY_PACKAGES := openssl python3 ca-certificates
 # Needs the release made with SIGNING_KEY, and that key.
 test-apt:
 	@tools/ensure-packages $(PACKAGE_PACKAGES) $(JOURNEY_PACKAGES) debootstrap gnupg gpgv
-	test/apt/repository_test.sh $(RELEASE) bookworm
-	test/apt/repository_test.sh $(RELEASE) trixie
+	$(foreach suite,$(DEBIAN_RELEASES),test/apt/repository_test.sh $(RELEASE) $(suite) &&) true
 
 # The signed release's RPM repository: the RPMs' signatures, then README's
 # lines with dnf and zypper into empty roots (as root): install, the next
@@ -297,7 +297,7 @@ test-source:
 # fresh buildd root of each of BUILDD_RELEASES (Debian 12 and 13), from the
 # .dsc alone, apt-get build-dep, an unprivileged user with no network, the
 # suite on, the releases side by side (test/source/buildd_test.sh; as root).
-BUILDD_RELEASES ?= bookworm trixie
+BUILDD_RELEASES ?= $(DEBIAN_RELEASES)
 test-buildd:
 	@tools/ensure-packages debootstrap util-linux
 	test/source/buildd_test.sh $(RELEASE) $(BUILDD_RELEASES)

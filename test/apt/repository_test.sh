@@ -25,20 +25,17 @@
 # package from the source package, in a fresh folder of its downloads.
 # The fresh system is Debian 12 (bookworm) or, with trixie, Debian 13, and
 # there Debian 13's lintian checks the release's packages too.
-# Usage (as root): SIGNING_KEY=FPR test/apt/repository_test.sh RELEASE_FOLDER [bookworm|trixie]
+# Usage (as root): SIGNING_KEY=FPR test/apt/repository_test.sh RELEASE_FOLDER [RELEASE]
+#   (RELEASE a code name of tools/debian-releases; bookworm by default)
 # SIGNING_KEY is the release's key, in the caller's GnuPG keyring (it signs
 # the next release); the other key is made here, in a GNUPGHOME of its own.
 set -euo pipefail
 release=$(realpath "$1")
 suite=${2:-bookworm}
-case $suite in
-  bookworm) debian="Debian 12" ;;
-  trixie) debian="Debian 13" ;;
-  *) echo "repository_test: no Debian release $suite: bookworm or trixie" >&2; exit 1 ;;
-esac
 # README's section of the Debian lines.
 section="Debian 12 and 13"
 cd "$(dirname "$0")/../.."
+debian=$(tools/debian-chroot --name "$suite")
 # Outside build/: the chroot's /proc is this machine's while it is mounted.
 work=$(mktemp -d /var/tmp/sell-ladder-apt-test.XXXXXX)
 source test/repository/common.bash
