@@ -318,14 +318,15 @@ reprotest:
 # The benchmarks, the program of the Debian package, the static program and
 # the release program without its hardening among them: this machine's
 # package is built first, from the commit (without its tests, in place of
-# build/package/). Their figures go to bench/results.md
-# (bench/all.sh).
+# build/package/). The whole runs go in turns with the release program of
+# AGAINST, a commit (`make bench AGAINST=COMMIT`), or of the last release
+# (bench/earlier.sh). Their figures go to bench/results.md (bench/all.sh).
 bench: web linux
 	@tools/ensure-packages $(BENCH_PACKAGES) chromium fonts-dejavu-core
 	DEB_BUILD_OPTIONS=nocheck $(MAKE) package PACKAGE_ARCHS=
 	tools/preset bench-unhardened
 	tools/preset bench
-	bench/all.sh build/bench build/web
+	bench/all.sh build/bench build/web $(AGAINST)
 
 clean:
 	rm -rf build

@@ -1,8 +1,11 @@
 #!/bin/bash
-# The program's benchmarks: whole runs against cat, money text micro-benchmarks, and
-# instructions per row counted by callgrind. Usage: bench/run.sh BUILD_DIR
+# The program's benchmarks: whole runs in turns with an earlier program and
+# cat, money text micro-benchmarks, and instructions per row counted by
+# callgrind. Usage: bench/run.sh BUILD_DIR EARLIER_NAME=EARLIER_PROGRAM
+# (bench/earlier.sh prints the second).
 set -euo pipefail
-build=${1:-build/release}
+build=$1
+earlier=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -23,9 +26,9 @@ if [ -n "$deb" ]; then
   others+=("packaged=$work/deb/usr/bin/sell-ladder")
 fi
 
-echo "== Whole runs (best of interleaved runs; start-up also of the other programs) =="
-"$build/bench/sell_ladder_whole_run" "$build/sell-ladder" "$build/bench/sell_ladder_empty" "$work" \
-  "${BENCH_ROUNDS:-7}" "${others[@]}"
+echo "== Whole runs (in turns with the earlier program and cat; start-up also of the other programs) =="
+"$build/bench/sell_ladder_whole_run" "$build/sell-ladder" "$earlier" "$build/bench/sell_ladder_empty" \
+  "$work" "${BENCH_ROUNDS:-21}" "${others[@]}"
 
 echo
 echo "== Instructions per row (callgrind: the long run minus the short run, per extra row) =="

@@ -22,21 +22,37 @@ node "$(dirname "$0")/web_table.mjs" "$web/site" "${TABLE_RUNS:-5}"
 echo
 echo "== 10,000,001-row table to /dev/null: sell-ladder-node against the Linux program =="
 printf 'x\n3.7\n0\n10000000\n1\n\n' >"$work/answers"
-# Seconds one run of the command takes, to the millisecond.
-seconds() {
-  local start end
-  start=$(date +%s%N)
+# Microseconds one run of the command takes (bash's own clock: no process
+# of its own to start).
+micros() {
+  local start=$EPOCHREALTIME
   "$@" <"$work/answers" >/dev/null
-  end=$(date +%s%N)
-  echo "$(( (end - start) / 1000000 ))"
+  local end=$EPOCHREALTIME
+  echo $(( (${end/./} - ${start/./}) ))
 }
-best_linux=999999
-best_node=999999
-for _ in $(seq "${BENCH_ROUNDS:-7}"); do
-  t=$(seconds "$linux")
-  [ "$t" -lt "$best_linux" ] && best_linux=$t
-  t=$(seconds "$web/sell-ladder-node")
-  [ "$t" -lt "$best_node" ] && best_node=$t
-done
-echo "best of ${BENCH_ROUNDS:-7} interleaved runs: Linux ${best_linux} ms, node ${best_node} ms," \
-  "ratio $(awk "BEGIN { printf \"%.2f\", $best_node / $best_linux }")x (target: at most 4x)"
+# In turns, the order turned round by round; node is not pinned, as V8
+# optimizes the code on threads of its own. The ratio is the median of
+# each round's.
+rounds=${BENCH_ROUNDS:-21}
+for round in $(seq "$rounds"); do
+  if [ $((round % 2)) -eq 0 ]; then
+    linux_time=$(micros "$linux")
+    node_time=$(micros "$web/sell-ladder-node")
+  else
+    node_time=$(micros "$web/sell-ladder-node")
+    linux_time=$(micros "$linux")
+  fi
+  echo "$linux_time $node_time"
+done >"$work/times"
+awk -v rounds="$rounds" '
+  { linux[NR] = $1; node[NR] = $2; ratio[NR] = $2 / $1 }
+  function median(values, n,   i, j, t) {
+    for (i = 2; i <= n; i++) for (j = i; j > 1 && values[j - 1] > values[j]; j--) {
+      t = values[j]; values[j] = values[j - 1]; values[j - 1] = t
+    }
+    return n % 2 ? values[(n + 1) / 2] : (values[n / 2] + values[n / 2 + 1]) / 2
+  }
+  END {
+    printf "medians of %d rounds in turns: Linux %.1f ms, node %.1f ms, ratio %.2fx\n",
+      rounds, median(linux, NR) / 1000, median(node, NR) / 1000, median(ratio, NR)
+  }' "$work/times"

@@ -1,12 +1,20 @@
-// Times whole runs of the program against `cat` of the same output (the
-// 10,000,001-row table at cost 0 by whole dollars, and as many rows from a
-// cost by cents), the peak memory of a short and a long table, and the
-// start-up to the first prompt, also of each OTHER_PROGRAM given (the
-// packaged one, say), under its NAME.
+// Times whole runs of the program in turns with an earlier program (the
+// last release's, say) and `cat` of the same output, pinned to one CPU
+// where the machine allows, for three ladders of 10,000,001 rows: cost 0
+// by whole dollars and by cents (the gain written from the price's text),
+// and from a cost by cents (the gain column of its own). Each round runs
+// every program once, in an order that turns round by round; a ladder's
+// figures are medians over the rounds: each program's time, and its time
+// over the earlier program's and over cat's in the same round. Then the
+// peak memory of a short and a long table, and the start-up to the first
+// prompt, also of each OTHER_PROGRAM given (the packaged one, say), under
+// its NAME; the other programs run in the rounds too.
 //
-//   sell_ladder_whole_run PROGRAM EMPTY_PROGRAM WORKDIR ROUNDS [NAME=OTHER_PROGRAM...]
+//   sell_ladder_whole_run PROGRAM EARLIER_NAME=EARLIER_PROGRAM EMPTY_PROGRAM WORKDIR ROUNDS
+//                         [NAME=OTHER_PROGRAM...]
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,65 +77,131 @@ void write_file(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
+// A program under its name.
+struct Named {
+  std::string name;
+  std::string path;
+};
+
+// NAME=PATH as a Named, or nothing.
+std::optional<Named> named(const std::string& text) {
+  const auto equals = text.find('=');
+  if (equals == std::string::npos || equals == 0) {
+    return std::nullopt;
+  }
+  return Named{text.substr(0, equals), text.substr(equals + 1)};
+}
+
+// Pins this process, and so every program it starts, to the last CPU it
+// may run on, and says which; or says why not.
+std::string pin() {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) {
+    return "not pinned (the allowed CPUs are unknown)";
+  }
+  for (std::size_t cpu = CPU_SETSIZE; cpu-- > 0;) {
+    if (CPU_ISSET(cpu, &allowed)) {
+      cpu_set_t one;
+      CPU_ZERO(&one);
+      CPU_SET(cpu, &one);
+      if (sched_setaffinity(0, sizeof one, &one) != 0) {
+        return "not pinned (the machine refuses)";
+      }
+      return "pinned to CPU " + std::to_string(cpu);
+    }
+  }
+  return "not pinned (no CPU allowed)";
+}
+
+struct Ladder {
+  const char* name;
+  const char* answers;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 5) {
-    std::fprintf(stderr, "usage: %s PROGRAM EMPTY_PROGRAM WORKDIR ROUNDS [NAME=OTHER_PROGRAM...]\n",
+  if (argc < 6) {
+    std::fprintf(stderr,
+                 "usage: %s PROGRAM EARLIER_NAME=EARLIER_PROGRAM EMPTY_PROGRAM WORKDIR ROUNDS "
+                 "[NAME=OTHER_PROGRAM...]\n",
                  argv[0]);
     return 2;
   }
-  // Other programs whose start-up is measured beside it, each with its name.
-  std::vector<std::pair<std::string, std::string>> others;
-  for (int i = 5; i < argc; ++i) {
-    const std::string named = argv[i];
-    const auto equals = named.find('=');
-    if (equals == std::string::npos) {
+  const std::string program = argv[1];
+  const auto earlier = named(argv[2]);
+  const std::string empty = argv[3];
+  const std::string dir = argv[4];
+  const int rounds = std::atoi(argv[5]);
+  // Other programs measured beside it, each with its name.
+  std::vector<Named> others;
+  for (int i = 6; i < argc; ++i) {
+    const auto other = named(argv[i]);
+    if (!other) {
       std::fprintf(stderr, "%s: %s is not NAME=OTHER_PROGRAM\n", argv[0], argv[i]);
       return 2;
     }
-    others.emplace_back(named.substr(0, equals), named.substr(equals + 1));
+    others.push_back(*other);
   }
-  const std::string program = argv[1];
-  const std::string empty = argv[2];
-  const std::string dir = argv[3];
-  const int rounds = std::atoi(argv[4]);
-  const std::string long_answers = dir + "/answers-10m";
-  const std::string cents_answers = dir + "/answers-10m-cents";
+  if (!earlier || rounds < 1) {
+    std::fprintf(stderr, "%s: give the earlier program as NAME=PATH and at least one round\n",
+                 argv[0]);
+    return 2;
+  }
+  const std::string pinned = pin();
+
+  // Every program of a round: this one, the earlier one, the others, cat.
+  std::vector<Named> programs{{"this commit", program}, *earlier};
+  programs.insert(programs.end(), others.begin(), others.end());
+  const std::size_t cat = programs.size();
+  const Ladder ladders[] = {
+      {"cost 0 by 1, 3.7 shares", "x\n3.7\n0\n10000000\n1\n\n"},
+      {"cost 0 by 0.01, 3.7 shares", "x\n3.7\n0\n100000\n0.01\n\n"},
+      {"cost 12.34 by 0.01, 250.5 shares", "x\n250.5\n12.34\n100012.34\n0.01\n\n"},
+  };
+  std::printf("10,000,001 rows to /dev/null, %s; medians of %d rounds, each program once a round\n",
+              pinned.c_str(), rounds);
+  std::printf("(the earlier program: %s)\n", earlier->name.c_str());
+  const std::string answers = dir + "/answers";
+  const std::string output = dir + "/output";
+  for (const Ladder& ladder : ladders) {
+    write_file(answers, ladder.answers);
+    run({program}, answers, output);  // the bytes that cat copies
+    const double megabytes =
+        static_cast<double>(std::ifstream(output, std::ios::ate).tellg()) / 1e6;
+    std::vector<std::vector<double>> seconds(cat + 1);
+    for (int round = 0; round < rounds; ++round) {
+      for (std::size_t turn = 0; turn <= cat; ++turn) {
+        const std::size_t which = (turn + static_cast<std::size_t>(round)) % (cat + 1);
+        seconds[which].push_back(which == cat
+                                     ? run({"cat", output}, "/dev/null", "/dev/null").seconds
+                                     : run({programs[which].path}, answers, "/dev/null").seconds);
+      }
+    }
+    // The median over the rounds of a program's time over another's.
+    const auto ratio = [&](std::size_t a, std::size_t b) {
+      std::vector<double> ratios;
+      ratios.reserve(static_cast<std::size_t>(rounds));
+      for (int round = 0; round < rounds; ++round) {
+        ratios.push_back(seconds[a][static_cast<std::size_t>(round)] /
+                         seconds[b][static_cast<std::size_t>(round)]);
+      }
+      return median(ratios);
+    };
+    std::printf("%s, %.0f MB: cat %.1f ms\n", ladder.name, megabytes, median(seconds[cat]) * 1e3);
+    for (std::size_t i = 0; i < cat; ++i) {
+      std::printf("  %-24s %6.1f ms, %.3fx the earlier program, %.3fx cat\n",
+                  (programs[i].name + ":").c_str(), median(seconds[i]) * 1e3, ratio(i, 1),
+                  ratio(i, cat));
+    }
+  }
+  std::remove(output.c_str());
+
   const std::string short_answers = dir + "/answers-11";
-  const std::string long_output = dir + "/output-10m";
-  const std::string cents_output = dir + "/output-10m-cents";
-  write_file(long_answers, "x\n3.7\n0\n10000000\n1\n\n");
-  write_file(cents_answers, "x\n250.5\n12.34\n100012.34\n0.01\n\n");
+  const std::string long_answers = dir + "/answers-10m";
   write_file(short_answers, "x\n3.7\n0\n10\n1\n\n");
-  run({program}, long_answers, long_output);  // the files that cat copies
-  run({program}, cents_answers, cents_output);
-
-  double best_program = 1e9;
-  double best_cat = 1e9;
-  double best_cents = 1e9;
-  double best_cents_cat = 1e9;
-  for (int i = 0; i < rounds; ++i) {
-    best_program = std::min(best_program, run({program}, long_answers, "/dev/null").seconds);
-    best_cat = std::min(best_cat, run({"cat", long_output}, "/dev/null", "/dev/null").seconds);
-    best_cents = std::min(best_cents, run({program}, cents_answers, "/dev/null").seconds);
-    best_cents_cat =
-        std::min(best_cents_cat, run({"cat", cents_output}, "/dev/null", "/dev/null").seconds);
-  }
-  const double rows = 10'000'001;
-  std::printf("whole run, 10,000,001 rows to /dev/null: %.3f s (best of %d)\n", best_program,
-              rounds);
-  std::printf("cat of the same %.0f MB:                  %.3f s\n",
-              static_cast<double>(std::ifstream(long_output, std::ios::ate).tellg()) / 1e6,
-              best_cat);
-  std::printf("ratio to cat:                            %.2fx\n", best_program / best_cat);
-  std::printf("rows per second:                         %.1f million\n", rows / best_program / 1e6);
-  std::printf(
-      "the same rows from cost 12.34 by 0.01 (250.5 shares, %.0f MB): %.3f s, cat %.3f s, "
-      "ratio %.2fx\n",
-      static_cast<double>(std::ifstream(cents_output, std::ios::ate).tellg()) / 1e6, best_cents,
-      best_cents_cat, best_cents / best_cents_cat);
-
+  write_file(long_answers, ladders[0].answers);
   const long short_rss = run({program}, short_answers, "/dev/null").max_rss_kib;
   const long long_rss = run({program}, long_answers, "/dev/null").max_rss_kib;
   std::printf("peak memory, 11 rows / 10,000,001 rows:  %ld KiB / %ld KiB (difference %ld KiB)\n",
@@ -143,7 +218,7 @@ int main(int argc, char** argv) {
     starts.push_back(run({program}, "/dev/null", "/dev/null").seconds);
     empties.push_back(run({empty}, "/dev/null", "/dev/null").seconds);
     for (std::size_t j = 0; j < others.size(); ++j) {
-      other_starts[j].push_back(run({others[j].second}, "/dev/null", "/dev/null").seconds);
+      other_starts[j].push_back(run({others[j].path}, "/dev/null", "/dev/null").seconds);
     }
   }
   const double start_median = median(starts);
@@ -155,10 +230,8 @@ int main(int argc, char** argv) {
               (start_median - empty_median) * 1e3);
   for (std::size_t j = 0; j < others.size(); ++j) {
     const double other_median = median(other_starts[j]);
-    std::printf("  %s: %.3f ms (%+.3f ms)\n", others[j].first.c_str(), other_median * 1e3,
+    std::printf("  %s: %.3f ms (%+.3f ms)\n", others[j].name.c_str(), other_median * 1e3,
                 (other_median - empty_median) * 1e3);
   }
-  std::remove(long_output.c_str());
-  std::remove(cents_output.c_str());
   return 0;
 }

@@ -26,7 +26,7 @@ constexpr auto row_end_and_sell_text = [] {
             std::copy(row::end.begin(), row::end.end(), text.begin()));
   return text;
 }();
-constexpr FractionEnding<8> price_ending(row::gain);
+constexpr FractionEnding<16> price_ending(row::gain);
 constexpr FractionEnding<16> gain_ending(row::take);
 constexpr FractionEnding<16> take_ending(std::string_view(row_end_and_sell_text.data(),
                                                           row_end_and_sell_text.size()));
@@ -43,6 +43,9 @@ static_assert(sell_text.size() + block_rows * row_max_size <= console::Output::b
 
 using money_detail::put;
 
+// Set by the build: whether a block of rows is called through a pointer.
+constexpr bool block_per_call = SELL_LADDER_BLOCK_PER_CALL;
+
 // The ladder as it runs: the values of ShowMeTheMoney, a column for each
 // amount, and whether the last row is written.
 struct Rows {
@@ -57,6 +60,20 @@ struct Rows {
   bool ended = false;
 };
 
+// Writes `amount` in `column` from its copy `held` where that holds it,
+// else by the column itself, and copies it out again. Inlined always, so
+// that `held` stays in registers.
+template <typename Column>
+[[gnu::always_inline]] inline char* write_amount(Column& column, typename Column::Held& held,
+                                                 char* out, double amount) {
+  if (held.holds(amount)) [[likely]] {
+    return held.write(out, amount);
+  }
+  out = column.write(out, amount);
+  held = column.held();
+  return out;
+}
+
 // Writes up to block_rows rows of `rows` at `row`, each followed by the
 // next one's sell text, and returns their end; sets rows.ended after the
 // last. With gain_is_price the cost is 0 or -0, and a price the price
@@ -65,33 +82,63 @@ struct Rows {
 template <bool gain_is_price>
 char* write_block(Rows& rows, char* row) {
   console::expects(!rows.ended);
+  // The loop's values and the columns' held state as locals, which stay
+  // in registers: the same read through `rows` would be read again after
+  // each store of a row's bytes, which may alias it.
   double profitfromcost = rows.profitfromcost;
+  const double increment = rows.increment;
+  const double staticcost = rows.staticcost;
+  const double shares = rows.shares;
+  const double rangecalc = rows.rangecalc;
+  auto prices = rows.prices.held();
+  auto gains = rows.gains.held();
+  auto takes = rows.takes.held();
   for (std::size_t left = block_rows; left > 0; --left) {
-    profitfromcost = profitfromcost + rows.increment;
-    const double profit = profitfromcost - rows.staticcost;
-    const double selltake = rows.shares * profit;
-    if (rows.prices.holds(profitfromcost)) [[likely]] {
+    profitfromcost = profitfromcost + increment;
+    const double profit = profitfromcost - staticcost;
+    const double selltake = shares * profit;
+    if (prices.holds(profitfromcost)) [[likely]] {
       // Held, so at most the high: the next row comes.
       if constexpr (gain_is_price) {
-        row = rows.prices.write_held_twice<gain_ending>(row, profitfromcost);
+        // The profit is the price here, and so is its product.
+        row = prices.write_twice<gain_ending>(row, profitfromcost);
+        row = write_amount(rows.takes, takes, row, shares * profitfromcost);
       } else {
-        row = rows.prices.write_held(row, profitfromcost);
-        row = rows.gains.write(row, profit);
+        row = prices.write(row, profitfromcost);
+        row = write_amount(rows.gains, gains, row, profit);
+        row = write_amount(rows.takes, takes, row, selltake);
       }
-      row = rows.takes.write(row, selltake);
       continue;
     }
     row = rows.prices.write(row, profitfromcost);
-    row = rows.gains.write(row, profit);
-    row = rows.takes.write(row, selltake);
-    if (!(rows.rangecalc >= profitfromcost)) {
+    row = write_amount(rows.gains, gains, row, profit);
+    row = write_amount(rows.takes, takes, row, selltake);
+    if (!(rangecalc >= profitfromcost)) {
       rows.ended = true;
       break;
     }
-    rows.prices.keep_at_most(rows.rangecalc);
+    rows.prices.keep_at_most(rangecalc);
+    prices = rows.prices.held();
   }
   rows.profitfromcost = profitfromcost;
   return row;
+}
+
+// Writes the ladder of `rows` to `out` a block at a time, each block by
+// write_rows_of_block (a write_block): the room, the commit and the check
+// of the output once a block. Each row ends with the next one's sell text,
+// which the row after it then does not write, and the last one's is not
+// committed.
+template <typename WriteRowsOfBlock>
+void write_blocks(Rows& rows, console::Output& out, WriteRowsOfBlock write_rows_of_block) {
+  while (!out.failed()) {
+    char* row = put(out.room(sell_text.size() + block_rows * row_max_size), sell_text);
+    row = write_rows_of_block(rows, row);
+    out.commit(row - sell_text.size());
+    if (rows.ended) {
+      return;
+    }
+  }
 }
 
 }  // namespace
@@ -105,23 +152,19 @@ void ShowMeTheMoney(double rangecalc, double profitfromcost, double increment, d
   if (!(rangecalc >= profitfromcost)) {
     return;
   }
-  // A block of rows is a call of its own, through a pointer. V8 runs
-  // WebAssembly first at its baseline tier and moves a function to
-  // optimized code only between its calls: one call for the whole ladder
-  // would run baseline code to its end. The pointer keeps the optimizers
-  // from folding the block back into this, its one caller.
-  char* (*const write_rows_of_block)(Rows&, char*) =
-      profitfromcost == 0 ? &write_block<true> : &write_block<false>;
-  // The room, the commit and the check of the output once a block. Each
-  // row ends with the next one's sell text, which the row after it then
-  // does not write, and the last one's is not committed.
-  while (!out.failed()) {
-    char* row = put(out.room(sell_text.size() + block_rows * row_max_size), sell_text);
-    row = write_rows_of_block(rows, row);
-    out.commit(row - sell_text.size());
-    if (rows.ended) {
-      return;
-    }
+  // Under WebAssembly a block of rows is a call of its own, through a
+  // pointer. V8 runs WebAssembly first at its baseline tier and moves a
+  // function to optimized code only between its calls: one call for the
+  // whole ladder would run baseline code to its end. The pointer keeps the
+  // optimizers from folding the block back into its one caller. A native
+  // program calls the block directly, so that it is inlined there.
+  if constexpr (block_per_call) {
+    write_blocks(rows, out, profitfromcost == 0 ? &write_block<true> : &write_block<false>);
+  } else if (profitfromcost == 0) {
+    write_blocks(rows, out, [](Rows& ladder, char* row) { return write_block<true>(ladder, row); });
+  } else {
+    write_blocks(rows, out,
+                 [](Rows& ladder, char* row) { return write_block<false>(ladder, row); });
   }
 }
 

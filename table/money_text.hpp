@@ -223,20 +223,68 @@ class MoneyColumn {
  public:
   // A column in money_detail::initial_state.
   MoneyColumn() noexcept
-      : state_(money_detail::initial_state), tail_size_(state_.group_size + Ending.size) {}
+      : state_(money_detail::initial_state),
+        text_size_(state_.prefix_size + state_.group_size + Ending.size) {}
 
   inline char* write(char* out, double amount) noexcept;  // NOLINT(bugprone-exception-escape)
 
+  // What writing a held amount reads of the state (steps 1 to 4), copied
+  // out as values: a loop keeps them in registers, where the column's own
+  // state would be read again after every byte the loop stores, as a char
+  // store may alias it. A copy writes what it holds as the column did when
+  // it was made; once the column refills or is cut, the copy may miss
+  // amounts the column now holds, and a new one holds them.
+  //   column.held().write(out, 12.5) writes what column.write_held(out, 12.5) does
+  class Held {
+   public:
+    [[nodiscard]] bool holds(double amount) const noexcept {
+      return console::bit_cast<std::uint64_t>(amount) - lo_ <= span_;
+    }
+    char* write(char* out, double amount) const noexcept;
+    template <const auto& Second>
+    char* write_twice(char* out, double amount) const noexcept;
+
+   private:
+    friend class MoneyColumn;
+    Held(const money_detail::ColumnState& state, std::size_t text_size) noexcept;
+    // What changes within the interval in the text of the amount at
+    // `offset` (at most the span): its group's four bytes, and its cents'
+    // fraction as money_detail::split_cents gives it.
+    struct Parts {
+      std::uint32_t group;
+      std::uint32_t fraction;
+    };
+    Parts parts_at(std::uint64_t offset) const noexcept;
+    // Writes the prefix, the group and the entry of those parts in
+    // `ending`, and returns the end.
+    template <const auto& ending>
+    char* put_parts(char* out, Parts parts) const noexcept;
+
+    // As in money_detail::ColumnState; the prefix as two words of its bytes.
+    std::uint64_t lo_;
+    std::uint64_t span_;
+    std::uint64_t kept_lo_;
+    unsigned cent_shift_;
+    const char* groups_;
+    std::uint64_t prefix_front_;
+    std::uint64_t prefix_back_;
+    std::size_t prefix_size_;
+    std::size_t text_size_;
+  };
+  [[nodiscard]] Held held() const noexcept { return Held(state_, text_size_); }
+
   // Whether the kept state writes `amount` (step 1), and write_held, which
   // then writes it (steps 2 to 4).
-  [[nodiscard]] bool holds(double amount) const noexcept;
-  char* write_held(char* out, double amount) const noexcept;
+  [[nodiscard]] bool holds(double amount) const noexcept { return held().holds(amount); }
+  char* write_held(char* out, double amount) const noexcept { return held().write(out, amount); }
   // write_held, then the same amount again with the ending `Second`: for a
   // next column whose amount is this one's, bit for bit.
   //   MoneyColumn<price_ending>'s write_held_twice<gain_ending>(out, 12.5)
   //   writes "12.50(+$12.50)\t\tTake: $"
   template <const auto& Second>
-  char* write_held_twice(char* out, double amount) const noexcept;
+  char* write_held_twice(char* out, double amount) const noexcept {
+    return held().template write_twice<Second>(out, amount);
+  }
 
   // Cuts the interval to the amounts that are at most `high`, so that an
   // amount the column holds is known to be at most high; it may hold none.
@@ -244,23 +292,11 @@ class MoneyColumn {
   void keep_at_most(double high) noexcept { money_detail::keep_at_most(state_, high); }
 
  private:
-  // What changes within the interval in the text of the amount at `offset`
-  // (at most the span): its group's four bytes, and its cents' fraction as
-  // money_detail::split_cents gives it.
-  struct Parts {
-    const char* group;
-    std::uint32_t fraction;
-  };
-  Parts parts_at(std::uint64_t offset) const noexcept;
-  // Writes the prefix, the group and the entry of those parts in `ending`,
-  // and returns the end.
-  template <const auto& ending>
-  char* put_parts(char* out, Parts parts) const noexcept;
-
   money_detail::ColumnState state_;
-  // What follows the prefix in this column: the group's bytes and Ending's,
-  // kept as one sum that the hot path adds to `out` at once.
-  std::size_t tail_size_;
+  // The bytes a held amount's text takes with Ending's: the prefix's, the
+  // group's and the entry's, kept as one sum that the hot path adds to
+  // `out` at once.
+  std::size_t text_size_;
 };
 
 }  // namespace sell_ladder::table

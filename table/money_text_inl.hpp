@@ -67,38 +67,69 @@ char* write_unheld(char* out, std::uint64_t bits) noexcept {
 }  // namespace money_detail
 
 template <const auto& Ending>
-inline bool MoneyColumn<Ending>::holds(double amount) const noexcept {
-  return console::bit_cast<std::uint64_t>(amount) - state_.lo <= state_.span;
+inline MoneyColumn<Ending>::Held::Held(const money_detail::ColumnState& state,
+                                       std::size_t text_size) noexcept
+    : lo_(state.lo),
+      span_(state.span),
+      kept_lo_(state.kept_lo),
+      cent_shift_(state.cent_shift),
+      groups_(state.groups),
+      prefix_front_(0),
+      prefix_back_(0),
+      prefix_size_(state.prefix_size),
+      text_size_(text_size) {
+  static_assert(sizeof(prefix_front_) + sizeof(prefix_back_) == money_detail::prefix_capacity);
+  std::memcpy(&prefix_front_, state.prefix.data(), sizeof(prefix_front_));
+  std::memcpy(&prefix_back_, state.prefix.data() + sizeof(prefix_front_), sizeof(prefix_back_));
 }
 
 template <const auto& Ending>
-inline typename MoneyColumn<Ending>::Parts MoneyColumn<Ending>::parts_at(
+inline typename MoneyColumn<Ending>::Held::Parts MoneyColumn<Ending>::Held::parts_at(
     std::uint64_t offset) const noexcept {
-  console::expects(offset <= state_.span);
+  console::expects(offset <= span_);
   // The interval shares one binade, so the amount is lo's plus the
   // difference of their bits, in units of 2^-(cent_shift + 2), and its
   // cents are 25 times that in units of 2^-cent_shift.
-  const std::uint64_t kept = offset * 25 + state_.kept_lo;
-  const std::uint64_t cents = money_detail::round_kept(kept, state_.cent_shift);
+  const std::uint64_t kept = offset * 25 + kept_lo_;
+  const std::uint64_t cents = money_detail::round_kept(kept, cent_shift_);
   std::uint64_t group = 0;
   std::uint32_t fraction = 0;
   money_detail::split_cents(cents, group, fraction);
-  return {state_.groups + 4 * static_cast<std::size_t>(group), fraction};
+  Parts parts{0, fraction};
+  std::memcpy(&parts.group, groups_ + 4 * static_cast<std::size_t>(group), 4);
+  return parts;
 }
 
 template <const auto& Ending>
 template <const auto& ending>
-inline char* MoneyColumn<Ending>::put_parts(char* out, Parts parts) const noexcept {
+inline char* MoneyColumn<Ending>::Held::put_parts(char* out, Parts parts) const noexcept {
   // The whole prefix goes out, of which prefix_size bytes count: a copy of
-  // fixed size is cheaper, and `out` has the room.
-  std::memcpy(out, state_.prefix.data(), state_.prefix.size());
-  out += state_.prefix_size;
-  std::memcpy(out, parts.group, 4);
-  // Past the group and the ending at once; the entry goes at its end.
-  out += tail_size_ + (ending.size - Ending.size);
-  std::memcpy(out - ending.size, &ending.entries[ending.offset_of_fraction(parts.fraction)],
+  // fixed size is cheaper, and `out` has the room. The group and the end
+  // are each one add from `out`, not one from the other, so that a row's
+  // stores wait on one add an amount.
+  char* const group = out + prefix_size_;
+  char* const end = out + (text_size_ + (ending.size - Ending.size));
+  std::memcpy(out, &prefix_front_, sizeof(prefix_front_));
+  std::memcpy(out + sizeof(prefix_front_), &prefix_back_, sizeof(prefix_back_));
+  std::memcpy(group, &parts.group, 4);
+  std::memcpy(end - ending.size, &ending.entries[ending.offset_of_fraction(parts.fraction)],
               ending.width());
-  return out;
+  return end;
+}
+
+template <const auto& Ending>
+inline char* MoneyColumn<Ending>::Held::write(char* out, double amount) const noexcept {
+  console::expects(holds(amount));
+  return put_parts<Ending>(out, parts_at(console::bit_cast<std::uint64_t>(amount) - lo_));
+}
+
+template <const auto& Ending>
+template <const auto& Second>
+inline char* MoneyColumn<Ending>::Held::write_twice(char* out, double amount) const noexcept {
+  console::expects(holds(amount));
+  const Parts parts = parts_at(console::bit_cast<std::uint64_t>(amount) - lo_);
+  out = put_parts<Ending>(out, parts);
+  return put_parts<Second>(out, parts);
 }
 
 template <const auto& Ending>
@@ -111,29 +142,15 @@ inline char* MoneyColumn<Ending>::write(char* out, double amount) noexcept {
     // Step 5, from the offset, not the bits, so that the hot path keeps no
     // copy of them for this: lo + offset is the amount's bits again.
     offset = money_detail::refill(state_, offset);
-    tail_size_ = state_.group_size + Ending.size;
+    text_size_ = state_.prefix_size + state_.group_size + Ending.size;
     if (offset > state_.span) {
       // Step 6.
       return money_detail::write_unheld<Ending>(out, state_.lo + offset);
     }
   }
   // Steps 2 to 4.
-  return put_parts<Ending>(out, parts_at(offset));
-}
-
-template <const auto& Ending>
-inline char* MoneyColumn<Ending>::write_held(char* out, double amount) const noexcept {
-  console::expects(holds(amount));
-  return put_parts<Ending>(out, parts_at(console::bit_cast<std::uint64_t>(amount) - state_.lo));
-}
-
-template <const auto& Ending>
-template <const auto& Second>
-inline char* MoneyColumn<Ending>::write_held_twice(char* out, double amount) const noexcept {
-  console::expects(holds(amount));
-  const Parts parts = parts_at(console::bit_cast<std::uint64_t>(amount) - state_.lo);
-  out = put_parts<Ending>(out, parts);
-  return put_parts<Second>(out, parts);
+  const Held held = this->held();
+  return held.template put_parts<Ending>(out, held.parts_at(offset));
 }
 
 // One amount is a column of one: the same fast path as every row's.
