@@ -38,7 +38,7 @@ constexpr std::size_t row_max_size = price_ending.after.size() + gain_ending.aft
                                      money_column_overrun_max;
 // Rows written between two checks of the output: the room they need is a
 // small part of a block, so that blocks go out nearly full.
-constexpr std::size_t block_rows = 32;
+constexpr std::size_t block_rows = 48;
 static_assert(sell_text.size() + block_rows * row_max_size <= console::Output::block_size / 4);
 
 using money_detail::put;
@@ -82,16 +82,18 @@ template <typename Column>
 template <bool gain_is_price>
 char* write_block(Rows& rows, char* row) {
   console::expects(!rows.ended);
-  // The loop's values and the columns' held state as locals, which stay
-  // in registers: the same read through `rows` would be read again after
-  // each store of a row's bytes, which may alias it.
+  // The loop's values and the price's and the take's held state as
+  // locals, which stay in registers: the same read through `rows` would
+  // be read again after each store of a row's bytes, which may alias it.
+  // With a gain column of its own, the gain and the take are written
+  // through their columns: three columns' copies do not fit in the
+  // registers, and the spills cost more instructions than they save.
   double profitfromcost = rows.profitfromcost;
   const double increment = rows.increment;
   const double staticcost = rows.staticcost;
   const double shares = rows.shares;
   const double rangecalc = rows.rangecalc;
   auto prices = rows.prices.held();
-  auto gains = rows.gains.held();
   auto takes = rows.takes.held();
   for (std::size_t left = block_rows; left > 0; --left) {
     profitfromcost = profitfromcost + increment;
@@ -105,14 +107,15 @@ char* write_block(Rows& rows, char* row) {
         row = write_amount(rows.takes, takes, row, shares * profitfromcost);
       } else {
         row = prices.write(row, profitfromcost);
-        row = write_amount(rows.gains, gains, row, profit);
-        row = write_amount(rows.takes, takes, row, selltake);
+        row = rows.gains.write(row, profit);
+        row = rows.takes.write(row, selltake);
       }
       continue;
     }
     row = rows.prices.write(row, profitfromcost);
-    row = write_amount(rows.gains, gains, row, profit);
-    row = write_amount(rows.takes, takes, row, selltake);
+    row = rows.gains.write(row, profit);
+    row = rows.takes.write(row, selltake);
+    takes = rows.takes.held();
     if (!(rangecalc >= profitfromcost)) {
       rows.ended = true;
       break;
