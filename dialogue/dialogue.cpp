@@ -12,8 +12,9 @@
 
 // Names: the run's values keep the names they are known by. stop is the
 // projected high and increment the price step (stopfloat, incrementfloat as
-// numbers, stopfloatstr, incrementfloatstr as money text); valuecost is the
-// total cost (shares times cost) and valuecostprintstr the summary line.
+// numbers, stopfloatstr, incrementfloatstr as money text); valuecostfloat is
+// the total cost (shares times cost), valuecost its money text and
+// valuecostprintstr the summary line.
 // The ladder's names: table/ladder.hpp.
 
 namespace sell_ladder::dialogue {

@@ -50,7 +50,7 @@ constexpr bool block_per_call = SELL_LADDER_BLOCK_PER_CALL;
 // amount, and whether the last row is written.
 struct Rows {
   double rangecalc;
-  double profitfromcost;  // the last written row's price
+  double profitfromcost;  // the last written row's price, the cost before the first
   double increment;
   double shares;
   double staticcost;
