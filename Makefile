@@ -109,8 +109,8 @@ coverage:
 	@tools/ensure-packages $(TEST_PACKAGES) gcovr
 	rm -rf build/coverage  # counters of objects that no longer exist would not merge
 	tools/preset coverage --test
-	gcovr --root . --object-directory build/coverage --filter 'text/' --filter 'console/' \
-	  --filter 'table/' --filter 'dialogue/' --exclude-unreachable-branches \
+	gcovr --root . --object-directory build/coverage --filter 'base/' --filter 'text/' \
+	  --filter 'console/' --filter 'table/' --filter 'dialogue/' --exclude-unreachable-branches \
 	  --exclude-throw-branches --txt build/coverage/coverage.txt --print-summary
 	@echo "per file: build/coverage/coverage.txt"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/std_fallback.hpp"
+#include "base/std_fallback.hpp"
 #include "console/system.hpp"
 
 namespace sell_ladder::console {
@@ -12,7 +12,7 @@ constexpr std::size_t read_size = std::size_t{1} << 16;
 
 }  // namespace
 
-LineReader::LineReader() : buffer_(console::make_buffer(read_size)) {}
+LineReader::LineReader() : buffer_(base::make_buffer(read_size)) {}
 
 bool LineReader::fill() {
   if (at_end_ || error_ != 0) {

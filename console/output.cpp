@@ -5,12 +5,12 @@
 #include <cerrno>
 #include <cstring>
 
-#include "console/std_fallback.hpp"
+#include "base/std_fallback.hpp"
 #include "console/system.hpp"
 
 namespace sell_ladder::console {
 
-Output::Output() : buffer_(console::make_buffer(block_size)) {}
+Output::Output() : buffer_(base::make_buffer(block_size)) {}
 
 void Output::write(std::string_view text) {
   while (!text.empty()) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/precondition.hpp"
+#include "base/precondition.hpp"
 
 namespace sell_ladder::console {
 
@@ -29,14 +29,14 @@ class Output {
   // Returns room for `size` <= block_size bytes, flushing first if needed;
   // commit(end) then keeps what was written up to `end`.
   char* room(std::size_t size) {
-    console::expects(size <= block_size);
+    base::expects(size <= block_size);
     if (block_size - used_ < size) {
       drain();
     }
     return buffer_.get() + used_;
   }
   void commit(const char* end) noexcept {
-    console::expects(end >= buffer_.get() + used_ && end <= buffer_.get() + block_size);
+    base::expects(end >= buffer_.get() + used_ && end <= buffer_.get() + block_size);
     used_ = static_cast<std::size_t>(end - buffer_.get());
   }
 

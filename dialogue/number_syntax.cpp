@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "console/std_fallback.hpp"
+#include "base/std_fallback.hpp"
 #include "text/number_characters.hpp"
 
 namespace sell_ladder::dialogue {
@@ -162,7 +162,7 @@ NumberRead read_number(std::string_view answer) {
 
   const std::string& clean = scan.clean();
   double magnitude = 0;
-  const auto converted = console::from_chars(clean.data(), clean.data() + clean.size(), magnitude);
+  const auto converted = base::from_chars(clean.data(), clean.data() + clean.size(), magnitude);
   assert(converted.ptr == clean.data() + clean.size());
   if (converted.ec == std::errc::result_out_of_range) {
     // Out of range is either past the largest double or below the smallest

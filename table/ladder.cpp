@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "console/precondition.hpp"
+#include "base/precondition.hpp"
 #include "table/money_text.hpp"
 #include "table/printed_text.hpp"
 
@@ -54,9 +54,9 @@ struct Rows {
   double increment;
   double shares;
   double staticcost;
-  MoneyColumn<price_ending> prices;
-  MoneyColumn<gain_ending> gains;
-  MoneyColumn<take_ending> takes;
+  MoneyColumn<price_ending> prices{};
+  MoneyColumn<gain_ending> gains{};
+  MoneyColumn<take_ending> takes{};
   bool ended = false;
 };
 
@@ -81,7 +81,7 @@ template <typename Column>
 // zero, nan or inf): the price column writes the gain's text too.
 template <bool gain_is_price>
 char* write_block(Rows& rows, char* row) {
-  console::expects(!rows.ended);
+  base::expects(!rows.ended);
   // The loop's values and the price's and the take's held state as
   // locals, which stay in registers: the same read through `rows` would
   // be read again after each store of a row's bytes, which may alias it.
@@ -148,7 +148,11 @@ void write_blocks(Rows& rows, console::Output& out, WriteRowsOfBlock write_rows_
 
 void ShowMeTheMoney(double rangecalc, double profitfromcost, double increment, double shares,
                     console::Output& out) {
-  Rows rows{rangecalc, profitfromcost, increment, shares, profitfromcost, {}, {}, {}};
+  Rows rows{.rangecalc = rangecalc,
+            .profitfromcost = profitfromcost,
+            .increment = increment,
+            .shares = shares,
+            .staticcost = profitfromcost};
   // A price the price column holds is at most the high: the loop's test
   // can wait for a price it does not hold.
   rows.prices.keep_at_most(rangecalc);

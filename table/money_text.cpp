@@ -12,8 +12,8 @@
 #include <optional>
 #include <string_view>
 
-#include "console/precondition.hpp"
-#include "console/std_fallback.hpp"
+#include "base/precondition.hpp"
+#include "base/std_fallback.hpp"
 
 namespace sell_ladder::table {
 namespace {
@@ -76,14 +76,14 @@ constexpr std::array<char, 200> digit_pairs = [] {
 
 // The rounding rule's addend for a shift of 1 to 63: half a unit less one.
 constexpr std::uint64_t rounding_addend(unsigned shift) noexcept {
-  console::expects(shift >= 1 && shift <= 63);
+  base::expects(shift >= 1 && shift <= 63);
   // The mask keeps even a shift out of range defined where the check is off.
   return (std::uint64_t{1} << ((shift - 1) & 63U)) - 1;
 }
 
 // The rounding rule of money_detail::round_kept, for x < 2^63 itself.
 constexpr std::uint64_t shift_rounding_half_even(std::uint64_t x, unsigned shift) noexcept {
-  console::expects(shift >= 1 && shift <= 63 && x < (std::uint64_t{1} << 63));
+  base::expects(shift >= 1 && shift <= 63 && x < (std::uint64_t{1} << 63));
   // Masked as in rounding_addend; a machine's 64-bit shift masks it itself.
   const unsigned by = shift & 63U;
   return (x + rounding_addend(shift) + ((x >> by) & 1U)) >> by;
@@ -91,7 +91,7 @@ constexpr std::uint64_t shift_rounding_half_even(std::uint64_t x, unsigned shift
 
 // Writes the two digits of pair < 100 at out; returns the end.
 constexpr char* put_pair(char* out, std::uint64_t pair) noexcept {
-  console::expects(pair < 100);
+  base::expects(pair < 100);
   return std::copy_n(&digit_pairs[static_cast<std::size_t>(2 * pair)], 2, out);
 }
 
@@ -165,7 +165,7 @@ constexpr std::uint64_t first_reaching(std::uint64_t whole, unsigned shift) noex
   // ColumnState::kept_lo says), so the first above it is the least that
   // rounds to cents.
   const std::uint64_t m = ((2 * cents - 1) << (shift - 1)) / 100 + 1;
-  console::expects(cents_of(m, shift) >= cents && cents_of(m - 1, shift) < cents);
+  base::expects(cents_of(m, shift) >= cents && cents_of(m - 1, shift) < cents);
   return m;
 }
 
@@ -206,7 +206,7 @@ constexpr std::optional<ColumnState> state_of(std::uint64_t bits) noexcept {
   }
   const std::uint64_t least = first_reaching(first, cent_shift + 2);
   const std::uint64_t past = first_reaching(end, cent_shift + 2);
-  console::expects(least <= amount.mantissa && amount.mantissa < past);
+  base::expects(least <= amount.mantissa && amount.mantissa < past);
   ColumnState state{};
   state.lo = (bits & ~mantissa_mask) + (least - implicit_bit);
   state.span = past - 1 - least;
@@ -214,7 +214,7 @@ constexpr std::optional<ColumnState> state_of(std::uint64_t bits) noexcept {
   // The cents of `first` in units of 2^-cent_shift: below 2^58, as least's are.
   const std::uint64_t base = whole >= 1000 ? (100 * first) << cent_shift : 0;
   const std::uint64_t kept = 25 * least + rounding_addend(cent_shift);
-  console::expects(kept >= base);
+  base::expects(kept >= base);
   state.kept_lo = kept - base;
   state.groups = comma_groups.data() + (4 - group_size);
   state.group_size = group_size;
@@ -263,7 +263,7 @@ std::uint64_t refill(ColumnState& state, std::uint64_t offset) noexcept {
 
 void keep_at_most(ColumnState& state, double high) noexcept {
   const std::uint64_t last = state.lo + state.span;
-  const auto value = [](std::uint64_t bits) { return console::bit_cast<double>(bits); };
+  const auto value = [](std::uint64_t bits) { return base::bit_cast<double>(bits); };
   // Within one sign the values follow the bits: up for positive amounts,
   // down for negative ones.
   const bool negative = state.lo >> 63 != 0;
@@ -280,7 +280,7 @@ void keep_at_most(ColumnState& state, double high) noexcept {
     return;
   }
   // high lies in the interval, so its bits do too: those from high's on.
-  const auto high_bits = console::bit_cast<std::uint64_t>(high);
+  const auto high_bits = base::bit_cast<std::uint64_t>(high);
   if (negative) {
     state.kept_lo += 25 * (high_bits - state.lo);
     state.span = last - high_bits;
@@ -294,7 +294,7 @@ char* write_unheld_whole(char* out, std::uint64_t bits, std::size_t& cent) noexc
   const std::optional<std::uint64_t> cents = fast_cents(bits);
   if (!cents) {
     cent = 100;
-    return write_money_text_exact(out, console::bit_cast<double>(bits));
+    return write_money_text_exact(out, base::bit_cast<double>(bits));
   }
   const std::uint64_t whole = *cents / 100;
   *out = '-';
@@ -318,7 +318,7 @@ char* write_money_text_exact(char* out, double amount) noexcept {
   // to_chars with a precision is exact and rounds ties to even.
   std::array<char, money_whole_digits_max + 3> plain{};
   const auto converted =
-      console::to_chars_fixed(plain.data(), plain.data() + plain.size(), std::fabs(amount), 2);
+      base::to_chars_fixed(plain.data(), plain.data() + plain.size(), std::fabs(amount), 2);
   assert(converted.ec == std::errc{});
   return put_grouped(
       out, std::string_view(plain.data(), static_cast<std::size_t>(converted.ptr - plain.data())));

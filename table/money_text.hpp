@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/std_fallback.hpp"
+#include "base/std_fallback.hpp"
 
 namespace sell_ladder::table {
 
@@ -238,7 +238,7 @@ class MoneyColumn {
   class Held {
    public:
     [[nodiscard]] bool holds(double amount) const noexcept {
-      return console::bit_cast<std::uint64_t>(amount) - lo_ <= span_;
+      return base::bit_cast<std::uint64_t>(amount) - lo_ <= span_;
     }
     char* write(char* out, double amount) const noexcept;
     template <const auto& Second>

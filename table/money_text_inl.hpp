@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "console/precondition.hpp"
-#include "console/std_fallback.hpp"
+#include "base/precondition.hpp"
+#include "base/std_fallback.hpp"
 #include "table/money_text.hpp"
 
 namespace sell_ladder::table {
@@ -25,7 +25,7 @@ namespace money_detail {
 // quotient; that parity is kept's bit at `shift`, as the addend reaches it
 // only from a part cut off above half, and an even c leaves it.
 constexpr std::uint64_t round_kept(std::uint64_t kept, unsigned shift) noexcept {
-  console::expects(shift >= 1 && shift <= 63 && kept < (std::uint64_t{1} << 63));
+  base::expects(shift >= 1 && shift <= 63 && kept < (std::uint64_t{1} << 63));
   return (kept + ((kept >> shift) & 1U)) >> shift;
 }
 
@@ -41,7 +41,7 @@ inline constexpr std::uint64_t hundredth_32 = ((std::uint64_t{1} << 32) + 99) / 
 //   split_cents(12'345) -> group 123, fraction 0x73333521 (top 7 bits 57)
 constexpr void split_cents(std::uint64_t cents, std::uint64_t& group,
                            std::uint32_t& fraction) noexcept {
-  console::expects(cents < 100'000);
+  base::expects(cents < 100'000);
   const std::uint64_t quotient = cents * hundredth_32;
   group = quotient >> 32;
   fraction = static_cast<std::uint32_t>(quotient);
@@ -86,7 +86,7 @@ inline MoneyColumn<Ending>::Held::Held(const money_detail::ColumnState& state,
 template <const auto& Ending>
 inline typename MoneyColumn<Ending>::Held::Parts MoneyColumn<Ending>::Held::parts_at(
     std::uint64_t offset) const noexcept {
-  console::expects(offset <= span_);
+  base::expects(offset <= span_);
   // The interval shares one binade, so the amount is lo's plus the
   // difference of their bits, in units of 2^-(cent_shift + 2), and its
   // cents are 25 times that in units of 2^-cent_shift.
@@ -119,15 +119,15 @@ inline char* MoneyColumn<Ending>::Held::put_parts(char* out, Parts parts) const 
 
 template <const auto& Ending>
 inline char* MoneyColumn<Ending>::Held::write(char* out, double amount) const noexcept {
-  console::expects(holds(amount));
-  return put_parts<Ending>(out, parts_at(console::bit_cast<std::uint64_t>(amount) - lo_));
+  base::expects(holds(amount));
+  return put_parts<Ending>(out, parts_at(base::bit_cast<std::uint64_t>(amount) - lo_));
 }
 
 template <const auto& Ending>
 template <const auto& Second>
 inline char* MoneyColumn<Ending>::Held::write_twice(char* out, double amount) const noexcept {
-  console::expects(holds(amount));
-  const Parts parts = parts_at(console::bit_cast<std::uint64_t>(amount) - lo_);
+  base::expects(holds(amount));
+  const Parts parts = parts_at(base::bit_cast<std::uint64_t>(amount) - lo_);
   out = put_parts<Ending>(out, parts);
   return put_parts<Second>(out, parts);
 }
@@ -137,7 +137,7 @@ template <const auto& Ending>
 inline char* MoneyColumn<Ending>::write(char* out, double amount) noexcept {
   static_assert(money_text_max_size >= money_detail::prefix_capacity + 4 + Ending.width());
   // Step 1.
-  std::uint64_t offset = console::bit_cast<std::uint64_t>(amount) - state_.lo;
+  std::uint64_t offset = base::bit_cast<std::uint64_t>(amount) - state_.lo;
   if (offset > state_.span) [[unlikely]] {
     // Step 5, from the offset, not the bits, so that the hot path keeps no
     // copy of them for this: lo + offset is the amount's bits again.

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "console/std_fallback.hpp"
+#include "base/std_fallback.hpp"
 
 namespace sell_ladder::test {
 
@@ -78,7 +78,7 @@ inline std::string exact_money(double amount) {
   if (std::isinf(amount)) {
     return amount < 0 ? "-inf" : "inf";
   }
-  const auto bits = console::bit_cast<std::uint64_t>(amount);
+  const auto bits = base::bit_cast<std::uint64_t>(amount);
   const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
   std::uint64_t m = bits & ((std::uint64_t{1} << 52) - 1);
   if (biased != 0) {

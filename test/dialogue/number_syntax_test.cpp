@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/std_fallback.hpp"
+#include "base/std_fallback.hpp"
 
 #include "exact_money.hpp"
 #include "test_support.hpp"
@@ -211,8 +211,8 @@ TEST(NumberSyntax, AgreesWithStrtodOnRandomNumerals) {
     const NumberRead read = read_number(text);
     ASSERT_EQ(read.error, NumberError::none) << text;
     const double expected = std::strtod(plain.c_str(), nullptr);
-    ASSERT_EQ(console::bit_cast<std::uint64_t>(read.value),
-              console::bit_cast<std::uint64_t>(expected))
+    ASSERT_EQ(base::bit_cast<std::uint64_t>(read.value),
+              base::bit_cast<std::uint64_t>(expected))
         << text;
   }
 }
@@ -234,7 +234,7 @@ TEST(NumberSyntax, ReadsHalfwayPointsToEvenAgainstExactDecimals) {
                                  std::numeric_limits<double>::max()};
   std::mt19937_64 random(1075);
   while (doubles.size() < test::random_cases(2'000)) {
-    const double x = console::bit_cast<double>(random() >> 1);  // positive
+    const double x = base::bit_cast<double>(random() >> 1);  // positive
     if (std::isfinite(x)) {
       doubles.push_back(x);
     }
@@ -244,7 +244,7 @@ TEST(NumberSyntax, ReadsHalfwayPointsToEvenAgainstExactDecimals) {
     return value.digits + std::string(last) + "e-" + std::to_string(value.scale + last.size());
   };
   for (const double x : doubles) {
-    const auto bits = console::bit_cast<std::uint64_t>(x);
+    const auto bits = base::bit_cast<std::uint64_t>(x);
     const auto biased = static_cast<int>(bits >> 52);
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
     const std::uint64_t m = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
@@ -269,8 +269,8 @@ TEST(NumberSyntax, ReadsHalfwayPointsToEvenAgainstExactDecimals) {
     for (const auto& c : cases) {
       const NumberRead read = read_number(c.text);
       ASSERT_EQ(read.error, NumberError::none) << c.text;
-      ASSERT_EQ(console::bit_cast<std::uint64_t>(read.value),
-                console::bit_cast<std::uint64_t>(c.value))
+      ASSERT_EQ(base::bit_cast<std::uint64_t>(read.value),
+                base::bit_cast<std::uint64_t>(c.value))
           << std::hexfloat << x << ": " << c.text;
     }
   }

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "console/std_fallback.hpp"
+#include "base/std_fallback.hpp"
 
 #include "exact_money.hpp"
 #include "test_support.hpp"
@@ -107,7 +107,7 @@ std::vector<double> hard_amounts(std::size_t random_count) {
   amounts.reserve(random_count);
   std::mt19937_64 random(20261216);
   for (std::size_t i = 0; i < random_count; ++i) {
-    amounts.push_back(console::bit_cast<double>(random()));
+    amounts.push_back(base::bit_cast<double>(random()));
   }
   for (int e = -1074; e <= 1023; ++e) {
     amounts.push_back(std::ldexp(1.0, e));
@@ -208,8 +208,8 @@ std::vector<double> interval_edges() {
     }
   };
   for (std::uint64_t biased = 1000; biased <= 1090; ++biased) {
-    add(console::bit_cast<double>(biased << 52));
-    add(console::bit_cast<double>((biased << 52) | ((std::uint64_t{1} << 52) - 1)));
+    add(base::bit_cast<double>(biased << 52));
+    add(base::bit_cast<double>((biased << 52) | ((std::uint64_t{1} << 52) - 1)));
   }
   for (const double whole :
        {0.0, 9.0, 99.0, 199.0, 999.0, 1'099.0, 1'999.0, 9'999.0, 99'999.0, 999'999.0, 1'000'999.0,

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-namespace sell_ladder::console {
+namespace sell_ladder::base {
 
 // Whether the helpers that run on every row check their preconditions:
 // SELL_LADDER_CHECK_PRECONDITIONS, a CMake option that the test builds and
@@ -22,4 +22,4 @@ constexpr void expects(bool condition) noexcept {
   }
 }
 
-}  // namespace sell_ladder::console
+}  // namespace sell_ladder::base

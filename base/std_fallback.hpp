@@ -35,7 +35,7 @@
 #error "no std::to_chars for double, and this C library's strtod and %f are not known to be exact"
 #endif
 
-namespace sell_ladder::console {
+namespace sell_ladder::base {
 
 // std::bit_cast: the bytes of `from` as a `To` of the same size.
 //   bit_cast<std::uint64_t>(1.0) -> 0x3FF0000000000000
@@ -118,4 +118,4 @@ inline std::to_chars_result to_chars_fixed(char* first, char* last, double value
 #endif
 }
 
-}  // namespace sell_ladder::console
+}  // namespace sell_ladder::base

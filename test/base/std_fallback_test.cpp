@@ -3,7 +3,7 @@
 // exactness of from_chars and to_chars_fixed on every kind of double is
 // tested through their callers (number syntax and money text).
 
-#include "console/std_fallback.hpp"
+#include "base/std_fallback.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include <string_view>
 #include <system_error>
 
-namespace sell_ladder::console {
+namespace sell_ladder::base {
 namespace {
 
 TEST(StdFallback, BitCastKeepsEveryBit) {
@@ -89,4 +89,4 @@ TEST(StdFallback, ToCharsFixedRoundsTheExactValueToEven) {
 }
 
 }  // namespace
-}  // namespace sell_ladder::console
+}  // namespace sell_ladder::base
