@@ -20,16 +20,16 @@ CLANG = $(shell tools/debian-clang)
 LINT_PACKAGES = $(TEST_PACKAGES) libbenchmark-dev clang-format-$(CLANG) clang-tidy-$(CLANG)
 # Everything debian/control's Build-Depends names (the test suite's packages)
 # and the tools that build and check the package.
-PACKAGE_PACKAGES := $(TEST_PACKAGES) build-essential debhelper dpkg-dev lintian file
+PACKAGE_PACKAGES = $(TEST_PACKAGES) build-essential debhelper dpkg-dev lintian file
 # The other Debian architectures (tools/architectures): every one is tested
 # under qemu-user, those marked "package" are also packaged.
 architectures = $(shell awk '!/^\#/ && NF && ($(1)) {print $(2)}' tools/architectures)
-CROSS_ARCHS := $(call architectures,1,$$1)
-CROSS_COMPILERS := $(call architectures,1,"g++-" $$2)
+CROSS_ARCHS = $(call architectures,1,$$1)
+CROSS_COMPILERS = $(call architectures,1,"g++-" $$2)
 # The packages cross-built beside the native one: each needs Debian's cross
 # compiler and, for dpkg-shlibdeps, that architecture's C and C++ runtime
 # (multiarch); their programs are checked under qemu-user.
-PACKAGE_ARCHS := $(call architectures,$$5 == "package",$$1)
+PACKAGE_ARCHS = $(call architectures,$$5 == "package",$$1)
 PACKAGE_PACKAGES += qemu-user-static $(foreach arch,$(PACKAGE_ARCHS),crossbuild-essential-$(arch) \
   libc6:$(arch) libstdc++6:$(arch) libgcc-s1:$(arch))
 BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev valgrind
@@ -55,23 +55,23 @@ WEB_TEST_PACKAGES := $(WEB_PACKAGES) g++ libgtest-dev chromium fonts-dejavu-core
 # Debian's node and npm where the machine has no node at all, never over one
 # that is there (a newer node from elsewhere stays as it is). The pinned npm
 # packages run on Debian 12's node 18.
-NODE_PACKAGES := $(if $(shell command -v node),,nodejs npm)
+NODE_PACKAGES = $(if $(shell command -v node),,nodejs npm)
 LINT_PACKAGES += emscripten shellcheck $(NODE_PACKAGES)
 
 # The release's facts (tools/release-facts): the version and the release
 # date of the newest entry of debian/changelog, and the download site that
 # every build's banner names. Every build here is dated by the release
 # unless SOURCE_DATE_EPOCH is already set.
-VERSION := $(shell tools/release-facts version)
-SITE := $(shell tools/release-facts site)
+VERSION = $(shell tools/release-facts version)
+SITE = $(shell tools/release-facts site)
 ifndef SOURCE_DATE_EPOCH
 SOURCE_DATE_EPOCH := $(shell tools/release-facts epoch)
 endif
 export SOURCE_DATE_EPOCH
-NATIVE_ARCH := $(shell dpkg --print-architecture)
+NATIVE_ARCH = $(shell dpkg --print-architecture)
 # A release's files by their rows of tools/release-files.
 release_file = $(shell tools/release-file $(1))
-WINDOWS_ZIP := $(call release_file,windows-zip)
+WINDOWS_ZIP = $(call release_file,windows-zip)
 
 .PHONY: run test test-asan fuzz lint format coverage package autopkgtest windows test-windows test-cross linux test-linux rpm arch web test-web release test-apt test-rpm test-arch test-windows-packages test-source test-buildd reproduce reprotest build bench clean
 
@@ -147,7 +147,7 @@ test-windows: windows
 # The program and the unit tests for every architecture of tools/architectures,
 # cross-built with Debian's cross compilers and run under qemu-user-static,
 # then each architecture's program end to end against the native one.
-CROSS_PACKAGES := cmake ninja-build g++ libgtest-dev qemu-user-static $(CROSS_COMPILERS)
+CROSS_PACKAGES = cmake ninja-build g++ libgtest-dev qemu-user-static $(CROSS_COMPILERS)
 test-cross:
 	@tools/ensure-packages $(CROSS_PACKAGES)
 	tools/preset release
@@ -203,9 +203,9 @@ test-web: web
 # one they name (python3 reads them; man-db for their man line). Another
 # CPU than the machine's is cross-built, with the cross compiler of its
 # Debian architecture, and runs under qemu-user.
-LINUX_CPUS := $(shell tools/release-file cpus | cut -f1)
-LINUX_CROSS_ARCHS := $(shell tools/release-file cpus | awk '$$2 != "$(NATIVE_ARCH)" {print $$2}')
-LINUX_PACKAGES := $(BUILD_PACKAGES) qemu-user-static \
+LINUX_CPUS = $(shell tools/release-file cpus | cut -f1)
+LINUX_CROSS_ARCHS = $(shell tools/release-file cpus | awk '$$2 != "$(NATIVE_ARCH)" {print $$2}')
+LINUX_PACKAGES = $(BUILD_PACKAGES) qemu-user-static \
   $(foreach arch,$(LINUX_CROSS_ARCHS),$(call architectures,$$1 == "$(arch)","g++-" $$2))
 linux:
 	@tools/ensure-packages $(LINUX_PACKAGES)
@@ -236,13 +236,16 @@ arch: linux
 # GnuPG keyring) it is signed; without, it is built unsigned and says so.
 # The targets that build its files are the table's; test-linux runs the
 # static programs (as root, in a chroot) before they are released.
-RELEASE := build/sell-ladder-$(VERSION)
-RELEASE_TARGETS := $(shell tools/release-file targets)
+RELEASE = build/sell-ladder-$(VERSION)
+RELEASE_TARGETS = $(shell tools/release-file targets)
 SIGNING_KEY ?=
 export SIGNING_KEY
 RELEASE_PACKAGES := mandoc chromium fonts-dejavu-core wine64 unzip gnupg gpgv dpkg-dev debhelper lintian \
   rpm createrepo-c python3
-release: $(RELEASE_TARGETS) test-linux
+# The targets are read from the table only when a release is made, not
+# each time make starts: a make of its own builds them.
+release:
+	$(MAKE) $(RELEASE_TARGETS) test-linux
 	@tools/ensure-packages $(RELEASE_PACKAGES)
 	tools/make-release
 	SITE_FOLDER=$(RELEASE)/site SITE_ADDRESS=$(SITE) TEST_OUTPUT=build/web/test-output \
