@@ -61,9 +61,9 @@ configure_file(LICENSE "${site}/LICENSE.txt" COPYONLY)
 configure_file(LICENSE-Unicode "${site}/LICENSE-Unicode.txt" COPYONLY)
 configure_file(web/index.html.in "${site}/index.html" @ONLY)
 configure_file(web/manifest.webmanifest.in "${site}/manifest.webmanifest" @ONLY)
-# The numbers the program and its hosts exchange (cmake/host_protocol.cmake).
+# The numbers the program and its hosts exchange (console/host_protocol.json).
 configure_file(web/host-protocol.js.in "${site}/host-protocol.js" @ONLY)
-# The fixed text the program prints around its amounts (cmake/printed_text.cmake).
+# The fixed text the program prints around its amounts (dialogue/ and table/printed_text.json).
 configure_file(web/printed-text.js.in "${site}/printed-text.js" @ONLY)
 
 # The icons for a phone's home screen, drawn from the SVG one.

@@ -1,12 +1,10 @@
 #include "dialogue/summary.hpp"
 
+#include "dialogue/printed_text.hpp"
 #include "dialogue/site.hpp"
-#include "table/printed_text.hpp"
 #include "text/upper_case.hpp"
 
 namespace sell_ladder::dialogue {
-
-namespace printed = table::printed;
 
 std::string summary_line(std::string_view ticker, std::string_view shares, std::string_view cost,
                          std::string_view total_cost_text, std::string_view high_text,

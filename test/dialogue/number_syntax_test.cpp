@@ -211,8 +211,7 @@ TEST(NumberSyntax, AgreesWithStrtodOnRandomNumerals) {
     const NumberRead read = read_number(text);
     ASSERT_EQ(read.error, NumberError::none) << text;
     const double expected = std::strtod(plain.c_str(), nullptr);
-    ASSERT_EQ(base::bit_cast<std::uint64_t>(read.value),
-              base::bit_cast<std::uint64_t>(expected))
+    ASSERT_EQ(base::bit_cast<std::uint64_t>(read.value), base::bit_cast<std::uint64_t>(expected))
         << text;
   }
 }
@@ -269,8 +268,7 @@ TEST(NumberSyntax, ReadsHalfwayPointsToEvenAgainstExactDecimals) {
     for (const auto& c : cases) {
       const NumberRead read = read_number(c.text);
       ASSERT_EQ(read.error, NumberError::none) << c.text;
-      ASSERT_EQ(base::bit_cast<std::uint64_t>(read.value),
-                base::bit_cast<std::uint64_t>(c.value))
+      ASSERT_EQ(base::bit_cast<std::uint64_t>(read.value), base::bit_cast<std::uint64_t>(c.value))
           << std::hexfloat << x << ": " << c.text;
     }
   }

@@ -53,10 +53,15 @@ export const example = readFileSync(path.join(repository, 'test', 'example', 'an
   .slice(0, prompts.length);
 // Each answer of the example after its prompt, as typed at a terminal.
 export const exampleEchoed = example.map((answer, i) => prompts[i] + answer).join('\n');
-export const banner = () => `Download Free @ ${siteAddress}`;
-export const summary = (ticker, shares) =>
-  `Ticker: ${ticker} - Cost Of ${shares} Shares @ $10: $1,000.00. ` +
-  'Stock Price High Of ~: $12.00. Incrementing: $1.00';
+// The banner and the summary line, from the dialogue's one definition of
+// their fixed text; the summary of a run at cost 10, high 12, step 1.
+const printed = JSON.parse(readFileSync(path.join(repository, 'dialogue', 'printed_text.json'), 'utf8'));
+export const banner = () => printed.banner + siteAddress;
+export const summary = (ticker, shares) => {
+  const part = printed.summary;
+  return `${part.ticker}${ticker}${part.shares}${shares}${part.cost}10${part.total}1,000.00` +
+    `${part.high}12.00${part.step}1.00`;
+};
 
 export const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
 
