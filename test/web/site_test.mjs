@@ -82,6 +82,13 @@ pageTest('each download\'s size and sha256 are its file\'s', { navigate: false }
   assert.deepEqual(missing, [], 'requests for files the site lacks');
 });
 
+pageTest('the downloads name every file and folder in full, no placeholder of the table left', { navigate: false }, async (page) => {
+  await page.goto(serverUrl());
+  const text = await page.$eval('#downloads', (table) => table.textContent);
+  const left = text.match(/\b(VERSION|ARCH|RPMRELEASE)\b/g);
+  assert.equal(left, null, `placeholders in the downloads: ${left}`);
+});
+
 pageTest('every package, RPM, static program, Windows package and the source has its lines', { navigate: false }, async (page) => {
   const missing = watchMissing(page);
   await page.goto(serverUrl());
