@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "dialogue/number_syntax.hpp"
+#include "dialogue/printed_text.hpp"
 #include "dialogue/summary.hpp"
 #include "table/endless.hpp"
 #include "table/ladder.hpp"
@@ -98,25 +99,22 @@ std::optional<Failure> run_dialogue(LineReader& in, Output& out) {
   double stopfloat = 0;
   double incrementfloat = 0;
 
-  if (auto failure = ask(in, out, Question::ticker, "What Is The Stocks Ticker? ", ticker)) {
-    return failure;
-  }
-  if (auto failure = ask_number(in, out, Question::shares, "How Many Shares Do You Own? ", shares,
-                                sharesfloat)) {
-    return failure;
-  }
-  if (auto failure = ask_number(in, out, Question::cost, "Cost Per Share? ", cost, costfloat)) {
+  if (auto failure = ask(in, out, Question::ticker, printed::prompts::ticker, ticker)) {
     return failure;
   }
   if (auto failure =
-          ask_number(in, out, Question::high,
-                     "Projected Stock Price High Of (eg.$'s 10, 20, 30...)? ", stop, stopfloat)) {
+          ask_number(in, out, Question::shares, printed::prompts::shares, shares, sharesfloat)) {
+    return failure;
+  }
+  if (auto failure = ask_number(in, out, Question::cost, printed::prompts::cost, cost, costfloat)) {
+    return failure;
+  }
+  if (auto failure = ask_number(in, out, Question::high, printed::prompts::high, stop, stopfloat)) {
     return failure;
   }
   const std::string stopfloatstr = table::money_text(stopfloat);
   if (auto failure =
-          ask_number(in, out, Question::step, "Profit Incremented By How Much (eg.$'s .10, 1, 5)? ",
-                     increment, incrementfloat)) {
+          ask_number(in, out, Question::step, printed::prompts::step, increment, incrementfloat)) {
     return failure;
   }
   const std::string incrementfloatstr = table::money_text(incrementfloat);

@@ -3,18 +3,19 @@
 // Expected output of whole runs, shared by the dialogue and program tests.
 
 #include <string>
+#include <string_view>
 
+#include "dialogue/printed_text.hpp"
 #include "dialogue/site.hpp"
 #include "test/example.hpp"
 
 namespace sell_ladder::test {
 
-inline const std::string prompts[] = {
-    "What Is The Stocks Ticker? ",
-    "How Many Shares Do You Own? ",
-    "Cost Per Share? ",
-    "Projected Stock Price High Of (eg.$'s 10, 20, 30...)? ",
-    "Profit Incremented By How Much (eg.$'s .10, 1, 5)? ",
+// The prompts in the order asked, from the dialogue's own text.
+inline constexpr std::string_view prompts[] = {
+    dialogue::printed::prompts::ticker, dialogue::printed::prompts::shares,
+    dialogue::printed::prompts::cost,   dialogue::printed::prompts::high,
+    dialogue::printed::prompts::step,
 };
 
 // The first `count` prompts, as a pipe shows them: back to back.
@@ -27,6 +28,7 @@ inline std::string prompts_up_to(std::size_t count) {
 }
 
 // The banner line as written, with its line feeds.
-inline const std::string banner = std::string("\nDownload Free @ ") + dialogue::site_address + "\n";
+inline const std::string banner =
+    "\n" + std::string(dialogue::printed::banner) + dialogue::site_address + "\n";
 
 }  // namespace sell_ladder::test

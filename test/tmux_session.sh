@@ -75,9 +75,10 @@ answer() {
 # The example run (test/example/): its answers, and its standard output.
 example=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/example
 mapfile -t example_answers <"$example/answers"
-prompts=("What Is The Stocks Ticker? " "How Many Shares Do You Own? " "Cost Per Share? "
-  "Projected Stock Price High Of (eg.\$'s 10, 20, 30...)? "
-  "Profit Incremented By How Much (eg.\$'s .10, 1, 5)? ")
+# The prompts in the order asked, from the dialogue's own text.
+mapfile -t prompts < <(python3 -c 'import json, sys
+for prompt in json.load(open(sys.argv[1]))["prompts"].values():
+    print(prompt)' "$example/../../dialogue/printed_text.json")
 
 # Types the example's answers, each after its prompt, with the ticker and the
 # shares given (by default the example's own). Usage: answer_example [TICKER SHARES]

@@ -15,9 +15,10 @@ const { LadderReader, ladderCsv, plainNumber } = await importSiteModule('ladder.
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
-const prompts = 'What Is The Stocks Ticker? How Many Shares Do You Own? Cost Per Share? ' +
-  "Projected Stock Price High Of (eg.$'s 10, 20, 30...)? Profit Incremented By How Much (eg.$'s .10, 1, 5)? \n";
-const banner = 'Download Free @ sell-ladder.example.org\n';
+// The prompts back to back, as a pipe shows them, from the dialogue's text.
+const printed = JSON.parse(readFileSync(path.join(here, '..', '..', 'dialogue', 'printed_text.json'), 'utf8'));
+const prompts = `${Object.values(printed.prompts).join('')}\n`;
+const banner = `${printed.banner}sell-ladder.example.org\n`;
 // A whole standard output around `summary` and `rows` (each the text
 // between the tab and the line feed).
 const output = (summary, rows) =>

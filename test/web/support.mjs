@@ -41,21 +41,16 @@ export const siteAddress = setting('SITE_ADDRESS');
 export const outputFolder = path.join(process.env.TEST_OUTPUT || path.join(siteFolder, '..', 'test-output'), engine);
 mkdirSync(outputFolder, { recursive: true });
 
-export const prompts = [
-  'What Is The Stocks Ticker? ',
-  'How Many Shares Do You Own? ',
-  'Cost Per Share? ',
-  "Projected Stock Price High Of (eg.$'s 10, 20, 30...)? ",
-  "Profit Incremented By How Much (eg.$'s .10, 1, 5)? ",
-];
+// The dialogue's fixed text, from its one definition: the prompts in the
+// order asked, the banner and the summary line's parts.
+const printed = JSON.parse(readFileSync(path.join(repository, 'dialogue', 'printed_text.json'), 'utf8'));
+export const prompts = Object.values(printed.prompts);
 // The example run's answers to the prompts (test/example/answers).
 export const example = readFileSync(path.join(repository, 'test', 'example', 'answers'), 'utf8').split('\n')
   .slice(0, prompts.length);
 // Each answer of the example after its prompt, as typed at a terminal.
 export const exampleEchoed = example.map((answer, i) => prompts[i] + answer).join('\n');
-// The banner and the summary line, from the dialogue's one definition of
-// their fixed text; the summary of a run at cost 10, high 12, step 1.
-const printed = JSON.parse(readFileSync(path.join(repository, 'dialogue', 'printed_text.json'), 'utf8'));
+// The banner line, and the summary line of a run at cost 10, high 12, step 1.
 export const banner = () => printed.banner + siteAddress;
 export const summary = (ticker, shares) => {
   const part = printed.summary;
