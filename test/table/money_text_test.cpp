@@ -247,8 +247,16 @@ TEST(MoneyText, ColumnAgreesWithExactTextAcrossEveryIntervalEdge) {
   }
 }
 
+// The text a column writes of an amount it holds, from what it keeps.
+std::string held_text(const MoneyColumn<>& column, double amount) {
+  std::array<char, money_text_max_size + money_column_overrun_max> text{};
+  const char* const end = column.write_held(text.data(), amount);
+  return std::string(text.data(), static_cast<std::size_t>(end - text.data()));
+}
+
 // The cut at a high: a column holds only amounts at most the high, whatever
-// the signs, the high on an amount or next to it.
+// the signs, the high on an amount or next to it, and writes each amount it
+// holds exactly.
 TEST(MoneyText, ColumnHoldsOnlyAmountsAtMostTheHighItKeeps) {
   {
     MoneyColumn<> column;
@@ -268,12 +276,14 @@ TEST(MoneyText, ColumnHoldsOnlyAmountsAtMostTheHighItKeeps) {
         const double near = amount + step * std::fabs(amount) / 64;
         if (column.holds(near)) {
           ASSERT_TRUE(near <= high) << near << " held, high " << high;
+          ASSERT_EQ(held_text(column, near), money_text_exact(near)) << near << ", high " << high;
         }
       }
       for (const double near :
            {amount, std::nextafter(amount, -inf), std::nextafter(amount, inf)}) {
         if (column.holds(near)) {
           ASSERT_TRUE(near <= high) << std::hexfloat << near << " held, high " << high;
+          ASSERT_EQ(held_text(column, near), money_text_exact(near)) << std::hexfloat << near;
         }
       }
       // What it holds, it still writes exactly.
