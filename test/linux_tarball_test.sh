@@ -6,7 +6,8 @@
 # added to the chroot. For the tarball README's "Other Linux systems"
 # lines name, those lines, read from README, run as they stand in an empty
 # folder: the program they start prints the example for the example's
-# answers, and the man page they open shows its name. Needs root (chroot).
+# answers, the man page they open shows its name, and the removal line
+# leaves nothing of the program or its copy on the PATH. Needs root (chroot).
 # Usage: linux_tarball_test.sh TARBALL NATIVE_PROGRAM
 set -euo pipefail
 tarball=$1
@@ -49,7 +50,15 @@ if [[ ${lines[0]:-} == "tar -xzf ${name/"$version"/*}" ]]; then
     { echo "linux_tarball_test: README's ${lines[1]} does not print the example" >&2; exit 1; }
   (cd "$user" && MANPAGER=cat MANWIDTH=80 sh -c "${lines[2]}") >"$root/man" 2>/dev/null && grep -q '^SELL-LADDER(1)' "$root/man" ||
     { echo "linux_tarball_test: README's ${lines[2]} shows no manual" >&2; exit 1; }
-  echo "ok: README's lines unpack $(basename "$tarball"), run the example and show the manual"
+  # README's removal line, in a home with the copy on the PATH it names.
+  mapfile -t removal < <(awk -F'\t' '$1 == 2 {print $2}' <<<"$readme")
+  mkdir -p "$user/.local/bin"
+  cp "$user"/sell-ladder-*-linux-*/sell-ladder "$user/.local/bin/"
+  (cd "$user" && HOME=$user sh -c "${removal[0]:-false}") ||
+    { echo "linux_tarball_test: README's ${removal[0]:-removal line} failed" >&2; exit 1; }
+  left=$(find "$user" -name 'sell-ladder*' ! -name '*.tar.gz')
+  [ -z "$left" ] || { echo "linux_tarball_test: README's ${removal[0]} leaves: $left" >&2; exit 1; }
+  echo "ok: README's lines unpack $(basename "$tarball"), run the example, show the manual and remove it"
 elif [ "$arch" = "$(dpkg --print-architecture)" ]; then
   echo "linux_tarball_test: README's lines do not unpack $(basename "$tarball"): ${lines[*]}" >&2
   exit 1

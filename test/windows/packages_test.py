@@ -314,7 +314,8 @@ def main():
     if len(folders) != 1:
         sys.exit("FAILED: no one winget manifest folder of %s in %s" % (version, RELEASE))
     folder = folders[0]
-    with open(os.path.join(RELEASE, "site", "sell-ladder.json"), encoding="utf-8") as file:
+    scoop_path = os.path.join(RELEASE, "site", "sell-ladder.json")
+    with open(scoop_path, encoding="utf-8") as file:
         scoop = json.load(file)
     with open(os.path.join(RELEASE, "SHA256SUMS"), encoding="utf-8") as file:
         sums = file.read()
@@ -329,6 +330,18 @@ def main():
     check("the site's winget and Scoop lines are README's",
           [] if shown and html.unescape(shown.group(1)) == install else
           ["the site has %r, README %r" % (shown and shown.group(1), install)])
+    # README's Windows section names the package as the manifests do, to
+    # install and upgrade it and to remove it.
+    with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as file:
+        section = file.read().split("### Windows\n", 1)[1].split("\n#", 1)[0]
+    section = " ".join(section.split())
+    identifiers = {str(load_yaml(os.path.join(folder, one))[1].get("PackageIdentifier")) for one in os.listdir(folder)}
+    app = os.path.splitext(os.path.basename(scoop_path))[0]  # Scoop names an app by its manifest
+    wanted = ["winget %s --id %s" % (verb, identifier) for identifier in identifiers
+              for verb in ("install", "upgrade", "uninstall")] + \
+        ["scoop %s %s" % (verb, app) for verb in ("update", "uninstall")]
+    check("README's winget and Scoop lines name the manifests' package, to install, upgrade and remove it",
+          ["README lacks %r" % line for line in wanted if line not in section])
     check("the winget manifests' release notes and support name parts of the site's pages",
           site_page_problems(folder, os.path.join(RELEASE, "site")))
     check("the Scoop manifest keeps its schema's rules and names the zip", scoop_problems(scoop, zip_path, sums, page))
