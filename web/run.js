@@ -119,7 +119,7 @@ export class Run {
       .then((status) => this.#finish(status))
       .catch((error) => {
         if (!this.ended) {
-          this.#host.diagnostic += String(error) + '\n';
+          this.#host.addDiagnostic(String(error));
           this.#finish(1);
         }
       });
