@@ -9,6 +9,12 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "SKIPPED: only root can run a build as another user"
   exit 77
 fi
+# A root that cannot become another user (in a user namespace, as
+# reprotest's package builds run) cannot test it either.
+if ! setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups -- true 2>/dev/null; then
+  echo "SKIPPED: this root cannot run a program as another user (a user namespace?)"
+  exit 77
+fi
 preset=$(dirname "$0")/../tools/preset
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
