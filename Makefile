@@ -23,13 +23,13 @@ LINT_PACKAGES = $(TEST_PACKAGES) libbenchmark-dev clang-format-$(CLANG) clang-ti
 PACKAGE_PACKAGES = $(TEST_PACKAGES) build-essential debhelper dpkg-dev lintian file
 # The other Debian architectures (tools/architectures): every one is tested
 # under qemu-user, those marked "package" are also packaged.
-architectures = $(shell awk '!/^\#/ && NF && ($(1)) {print $(2)}' tools/architectures)
-CROSS_ARCHS = $(call architectures,1,$$1)
-CROSS_COMPILERS = $(call architectures,1,"g++-" $$2)
+architectures = $(shell tools/architecture fields $(1))
+CROSS_ARCHS = $(call architectures,name)
+CROSS_COMPILERS = $(addprefix g++-,$(call architectures,triple))
 # The packages cross-built beside the native one: each needs Debian's cross
 # compiler and, for dpkg-shlibdeps, that architecture's C and C++ runtime
 # (multiarch); their programs are checked under qemu-user.
-PACKAGE_ARCHS = $(call architectures,$$5 == "package",$$1)
+PACKAGE_ARCHS = $(call architectures,name --where package=package)
 PACKAGE_PACKAGES += qemu-user-static $(foreach arch,$(PACKAGE_ARCHS),crossbuild-essential-$(arch) \
   libc6:$(arch) libstdc++6:$(arch) libgcc-s1:$(arch))
 BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev valgrind
@@ -206,7 +206,7 @@ test-web: web
 LINUX_CPUS = $(shell tools/release-file cpus | cut -f1)
 LINUX_CROSS_ARCHS = $(shell tools/release-file cpus | awk '$$2 != "$(NATIVE_ARCH)" {print $$2}')
 LINUX_PACKAGES = $(BUILD_PACKAGES) qemu-user-static \
-  $(foreach arch,$(LINUX_CROSS_ARCHS),$(call architectures,$$1 == "$(arch)","g++-" $$2))
+  $(foreach arch,$(LINUX_CROSS_ARCHS),$(addprefix g++-,$(call architectures,triple --where name=$(arch))))
 linux:
 	@tools/ensure-packages $(LINUX_PACKAGES)
 	$(foreach cpu,$(LINUX_CPUS),SELL_LADDER_CPU=$(cpu) tools/preset linux &&) true

@@ -10,14 +10,18 @@ endif()
 # try_compile projects read this file too.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES SELL_LADDER_ARCH)
 
-file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/../tools/architectures" rows REGEX "^${SELL_LADDER_ARCH} ")
-if(NOT rows)
+# The row, from the table's one reader (tools/architecture).
+execute_process(
+  COMMAND "${CMAKE_CURRENT_LIST_DIR}/../tools/architecture" fields triple processor qemu
+          --where "name=${SELL_LADDER_ARCH}"
+  OUTPUT_VARIABLE row OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+if(NOT row)
   message(FATAL_ERROR "tools/architectures has no row for ${SELL_LADDER_ARCH}")
 endif()
-string(REGEX REPLACE " +" ";" row "${rows}")
-list(GET row 1 triple)
-list(GET row 2 processor)
-list(GET row 3 qemu_cpu)
+string(REPLACE "\t" ";" row "${row}")
+list(GET row 0 triple)
+list(GET row 1 processor)
+list(GET row 2 qemu_cpu)
 
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR ${processor})

@@ -10,11 +10,12 @@ endif()
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES SELL_LADDER_CPU)
 cmake_host_system_information(RESULT host_cpu QUERY OS_PLATFORM)
 if(NOT SELL_LADDER_CPU STREQUAL host_cpu)
-  file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/../tools/architectures" rows
-       REGEX "^[a-z0-9]+ +[^ ]+ +${SELL_LADDER_CPU} ")
-  if(NOT rows)
+  execute_process(
+    COMMAND "${CMAKE_CURRENT_LIST_DIR}/../tools/architecture" fields name
+            --where "processor=${SELL_LADDER_CPU}"
+    OUTPUT_VARIABLE SELL_LADDER_ARCH OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  if(NOT SELL_LADDER_ARCH)
     message(FATAL_ERROR "no row of tools/architectures has the processor ${SELL_LADDER_CPU}")
   endif()
-  string(REGEX REPLACE " .*" "" SELL_LADDER_ARCH "${rows}")
   include("${CMAKE_CURRENT_LIST_DIR}/linux-cross.cmake")
 endif()

@@ -391,9 +391,8 @@ def listed(words):
 
 def check_architectures():
     packaged = set(tool("release-file", "archs").split())
-    rows = [line.split() for line in read("tools/architectures").splitlines()
-            if line.strip() and not line.startswith("#")]
-    others = {row[0] for row in rows if row[4] != "package"}
+    rows = [line.split("\t") for line in tool("architecture", "fields", "name", "package").splitlines()]
+    others = {row[0] for row in rows if row[1] != "package"}
     ids = tool("release-file", "fields", "id").split()
     cpus = {row_id[len("linux-"):] for row_id in ids if row_id.startswith("linux-")}
     native = packaged - {row[0] for row in rows}
