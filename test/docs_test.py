@@ -76,7 +76,8 @@ README = read("README.md")
 MAN = open(MAN_PAGE, encoding="utf-8").read()
 SITE = fact("site")
 ANSWERS = read("test/example/answers", "rb")
-EXAMPLE = read("test/example/stdout", "rb").replace(b"@SELL_LADDER_SITE@", SITE.encode())
+EXAMPLE = subprocess.run([os.path.join(SOURCE, "test", "example", "stdout-at"), SITE], check=True,
+                         capture_output=True).stdout
 failures = []
 
 

@@ -46,7 +46,7 @@ if [[ ${lines[0]:-} == "tar -xzf ${name/"$version"/*}" ]]; then
   (cd "$user" && sh -c "${lines[0]}") || { echo "linux_tarball_test: ${lines[0]} failed" >&2; exit 1; }
   status=0
   (cd "$user" && sh -c "${lines[1]}") <test/example/answers >"$root/out" 2>"$root/err" || status=$?
-  sed "s/@SELL_LADDER_SITE@/$site/g" test/example/stdout | cmp -s - "$root/out" && [ "$status" = "$(cat test/example/status)" ] ||
+  test/example/stdout-at "$site" | cmp -s - "$root/out" && [ "$status" = "$(cat test/example/status)" ] ||
     { echo "linux_tarball_test: README's ${lines[1]} does not print the example" >&2; exit 1; }
   (cd "$user" && MANPAGER=cat MANWIDTH=80 sh -c "${lines[2]}") >"$root/man" 2>/dev/null && grep -q '^SELL-LADDER(1)' "$root/man" ||
     { echo "linux_tarball_test: README's ${lines[2]} shows no manual" >&2; exit 1; }

@@ -110,7 +110,7 @@ example_session() {
     done
     # The program's output after the prompts, which begins with a line feed.
     echo
-    tail -n +2 "$example/stdout" | sed -e "s/@SELL_LADDER_SITE@/$site/g" \
+    "$example/stdout-at" "$site" | tail -n +2 | sed \
       -e "s/^Ticker: ${example_answers[0]^^} - Cost Of ${example_answers[1]} /Ticker: $shown - Cost Of $shares /" |
       expand
   )

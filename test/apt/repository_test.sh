@@ -175,7 +175,7 @@ serve "$site"
 start_server
 
 # The example, run by the installed program, at the version expected.
-sed "s/@SELL_LADDER_SITE@/$address/g" test/example/stdout >"$work/example"
+test/example/stdout-at "$address" >"$work/example"
 installed() {
   local expected=$1 status=0 got
   got=$(in_root dpkg-query -W -f "\${Version}" sell-ladder)

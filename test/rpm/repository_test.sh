@@ -43,7 +43,7 @@ cleanup() {
   [ -n "${KEEP:-}" ] || rm -rf "$work"
 }
 trap cleanup EXIT
-sed "s/@SELL_LADDER_SITE@/$address/g" test/example/stdout >"$work/example"
+test/example/stdout-at "$address" >"$work/example"
 
 # --- The packages' signatures ------------------------------------------------
 rpmdb=$work/rpmdb

@@ -77,7 +77,7 @@ ok "$dsc builds as an unprivileged user with no network and no git, the suite on
 deb=$root/build/sell-ladder_${version}_$(in_root dpkg --print-architecture).deb
 [ -f "$deb" ] || fail "the build left no $(basename "$deb")"
 in_root dpkg -i "/build/$(basename "$deb")" >>"$work/build-dep.log" 2>&1 || fail "dpkg -i of the package failed"
-sed "s/@SELL_LADDER_SITE@/$(tools/release-facts site)/g" test/example/stdout >"$work/example"
+test/example/stdout-at >"$work/example"
 status=0
 in_root sell-ladder <test/example/answers >"$work/out" 2>"$work/err" || status=$?
 [ "$status" -eq "$(cat test/example/status)" ] && cmp -s "$work/out" "$work/example" ||

@@ -6,6 +6,7 @@
 // Usage: SITE_FOLDER=... node --test test/web/ladder_test.mjs
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -25,8 +26,8 @@ const output = (summary, rows) =>
   `${prompts}${banner}\n${summary}\n\n${rows.map((row) => `\t${row}\n`).join('')}\n${summary}\n\n${banner}`;
 const summary = 'Ticker: ABC - Cost Of 100 Shares @ $10: $1,000.00. Stock Price High Of ~: $12.00. Incrementing: $1.00';
 // The example run's output (test/example/), with the site of `banner`.
-const example = readFileSync(path.join(here, '..', 'example', 'stdout'), 'utf8')
-  .replaceAll('@SELL_LADDER_SITE@', 'sell-ladder.example.org');
+const example = execFileSync(path.join(here, '..', 'example', 'stdout-at'), ['sell-ladder.example.org'],
+  { encoding: 'utf8' });
 test('the outputs made here are the example\'s', () => {
   assert.deepEqual(output(summary, ['Sell @ $11.00(+$1.00)\t\tTake: $100.00', 'Sell @ $12.00(+$2.00)\t\tTake: $200.00',
     'Sell @ $13.00(+$3.00)\t\tTake: $300.00']), example, 'the outputs made here against the example\'s');

@@ -278,10 +278,8 @@ def runs_the_example(folder, zip_path):
     at that path, run under Wine with the example's answers."""
     _, installer = load_yaml(os.path.join(folder, [n for n in os.listdir(folder) if ".installer." in n][0]))
     relative = installer["NestedInstallerFiles"][0]["RelativeFilePath"].replace("\\", "/")
-    site = subprocess.run([os.path.join(ROOT, "tools/release-facts"), "site"], check=True, capture_output=True,
-                          text=True).stdout.strip()
-    with open(os.path.join(ROOT, "test/example/stdout"), "rb") as file:
-        expected = file.read().replace(b"@SELL_LADDER_SITE@", site.encode())
+    expected = subprocess.run([os.path.join(ROOT, "test/example/stdout-at")], check=True,
+                              capture_output=True).stdout
     with open(os.path.join(ROOT, "test/example/answers"), "rb") as file:
         answers = file.read()
     with tempfile.TemporaryDirectory() as unpacked:

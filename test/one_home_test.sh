@@ -1,0 +1,28 @@
+#!/bin/bash
+# Facts that have one home are written nowhere else: the fill of the
+# example's site is test/example/stdout-at's (CMake fills the C++ tests'
+# header from its own variable), and a second one, a sed of
+# @SELL_LADDER_SITE@ on the fixture, say, fails here.
+# Usage: one_home_test.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if [ "$(git rev-parse --show-toplevel 2>/dev/null)" != "$PWD" ]; then
+  echo "SKIPPED: not a git checkout of its own (the search needs git grep)"
+  exit 77
+fi
+failures=0
+# Lines that match PATTERN outside the files given after it.
+second_copies() {
+  local what=$1 pattern=$2
+  shift 2
+  local found
+  found=$(git grep -nE "$pattern" -- "${@/#/:!}" ':!test/one_home_test.sh' ':!*.md' || true)
+  if [ -n "$found" ]; then
+    echo "FAIL: $what has a second copy:"
+    echo "$found"
+    failures=$((failures + 1))
+  fi
+}
+second_copies "the fill of the example's site" '@SELL_LADDER_SITE@' \
+  test/example/stdout-at test/example/stdout test/example/README CMakeLists.txt '*.in'
+[ "$failures" -eq 0 ] && echo "one home: the example's site is filled in one place"
