@@ -44,15 +44,15 @@ for round in $(seq "$rounds"); do
   fi
   echo "$linux_time $node_time"
 done >"$work/times"
-awk -v rounds="$rounds" '
-  { linux[NR] = $1; node[NR] = $2; ratio[NR] = $2 / $1 }
-  function median(values, n,   i, j, t) {
-    for (i = 2; i <= n; i++) for (j = i; j > 1 && values[j - 1] > values[j]; j--) {
-      t = values[j]; values[j] = values[j - 1]; values[j - 1] = t
-    }
-    return n % 2 ? values[(n + 1) / 2] : (values[n / 2] + values[n / 2 + 1]) / 2
-  }
-  END {
-    printf "medians of %d rounds in turns: Linux %.1f ms, node %.1f ms, ratio %.2fx\n",
-      rounds, median(linux, NR) / 1000, median(node, NR) / 1000, median(ratio, NR)
-  }' "$work/times"
+# Each figure the median of the rounds' (bench/median.mjs).
+node --input-type=module - "$(realpath "$(dirname "$0")/median.mjs")" "$work/times" <<'EOF'
+const [medianModule, timesFile] = process.argv.slice(2);
+const { median } = await import(medianModule);
+const { readFileSync } = await import('node:fs');
+const rounds = readFileSync(timesFile, 'utf8').trim().split('\n').map((line) => line.split(' ').map(Number));
+const linux = median(rounds.map(([l]) => l)) / 1000;
+const node = median(rounds.map(([, n]) => n)) / 1000;
+const ratio = median(rounds.map(([l, n]) => n / l));
+console.log(`medians of ${rounds.length} rounds in turns: Linux ${linux.toFixed(1)} ms, node ${node.toFixed(1)} ms, ` +
+  `ratio ${ratio.toFixed(2)}x`);
+EOF

@@ -222,9 +222,7 @@ template <const auto& Ending = money_detail::plain_ending>
 class MoneyColumn {
  public:
   // A column in money_detail::initial_state.
-  MoneyColumn() noexcept
-      : state_(money_detail::initial_state),
-        text_size_(state_.prefix_size + state_.group_size + Ending.size) {}
+  MoneyColumn() noexcept : state_(money_detail::initial_state), text_size_(text_size_of(state_)) {}
 
   inline char* write(char* out, double amount) noexcept;  // NOLINT(bugprone-exception-escape)
 
@@ -292,10 +290,15 @@ class MoneyColumn {
   void keep_at_most(double high) noexcept { money_detail::keep_at_most(state_, high); }
 
  private:
+  // The bytes a held amount's text of `state` takes with Ending's: the
+  // prefix's, the group's and the entry's.
+  static constexpr std::size_t text_size_of(const money_detail::ColumnState& state) noexcept {
+    return state.prefix_size + state.group_size + Ending.size;
+  }
+
   money_detail::ColumnState state_;
-  // The bytes a held amount's text takes with Ending's: the prefix's, the
-  // group's and the entry's, kept as one sum that the hot path adds to
-  // `out` at once.
+  // text_size_of(state_), kept as one sum that the hot path adds to `out`
+  // at once.
   std::size_t text_size_;
 };
 

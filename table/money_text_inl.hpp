@@ -142,7 +142,7 @@ inline char* MoneyColumn<Ending>::write(char* out, double amount) noexcept {
     // Step 5, from the offset, not the bits, so that the hot path keeps no
     // copy of them for this: lo + offset is the amount's bits again.
     offset = money_detail::refill(state_, offset);
-    text_size_ = state_.prefix_size + state_.group_size + Ending.size;
+    text_size_ = text_size_of(state_);
     if (offset > state_.span) {
       // Step 6.
       return money_detail::write_unheld<Ending>(out, state_.lo + offset);
