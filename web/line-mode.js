@@ -5,8 +5,10 @@
 // Enter ends the line; Ctrl-D ends what is typed so far as a line without
 // its line feed, and on an empty line the input; Ctrl-C interrupts. A paste,
 // or lines given to typeLines(), are typed a line at a time, each when the
-// reader asks for one, so that each answer stands after its prompt. Text
-// that an emoji picker or dictation inserts with no key press is typed too.
+// reader asks for one, so that each answer stands after its prompt. What a
+// phone's keyboard, an input method, an emoji picker or dictation does to
+// the terminal's textarea it does to the line, as to a text box
+// (listenToTextarea).
 //
 // The line mode owns what is typed: nextLine() is the reader's one call.
 // Load it once the terminal is open; dispose() lets go of the terminal, and
@@ -25,21 +27,31 @@ export class LineModeAddon {
     this.erasing = false;  // a Backspace waits for xterm.js to say what it drew
     this.deferred = [];  // keys typed meanwhile
     this.typedAny = false;  // whether anything has been typed
+    this.line = [];  // the line as typed so far (its code points), drawn or waiting to be
+    this.box = null;  // the terminal's textarea, which holds the line (listenToTextarea)
   }
 
   activate(terminal) {
     console.assert(terminal.textarea, 'the terminal is not open yet');
     this.terminal = terminal;
     this.editor = new LineEditor(terminal);
-    // A paste comes as one piece of data with its line breaks as CR.
-    this.disposables.push(terminal.onData((data) => {
-      if (data.length > 1 && /[\r\n]/.test(data) && !data.startsWith('\x1b')) {
-        this.typeLines(data.split(/\r\n?|\n/), false);
-      } else {
-        this.type(data);
-      }
-    }));
-    this.disposables.push(listenToTextarea(terminal, (text) => this.type(text)));
+    this.disposables.push(terminal.onData((data) => this.paste(data)));
+    this.box = listenToTextarea(terminal, {
+      text: () => this.line.join(''),
+      type: (keys) => this.type(keys),
+      drop: (text) => this.paste(text),
+    });
+    this.disposables.push(this.box);
+  }
+
+  // Types `data` from the terminal, a paste or a drop: a piece with line
+  // breaks (as CR, LF or both) is typed a line at a time.
+  paste(data) {
+    if (data.length > 1 && /[\r\n]/.test(data) && !data.startsWith('\x1b')) {
+      this.typeLines(data.split(/\r\n?|\n/), false);
+    } else {
+      this.type(data);
+    }
   }
 
   // Undoes all that activate() did. A line the reader still waits for
@@ -86,10 +98,40 @@ export class LineModeAddon {
     }
   }
 
-  // Types `data` (keys). While a Backspace waits for xterm.js to say what
+  // Types `data` (keys) at the line.
+  type(data) {
+    if (this.terminal === null) {
+      return;
+    }
+    this.keep(data);
+    this.draw(data);
+    this.box?.sync();
+  }
+
+  // The line as `data` leaves it once drawn (draw() holds the meaning of
+  // each key).
+  keep(data) {
+    if (data.startsWith('\x1b')) {
+      return;
+    }
+    for (const ch of data) {
+      if (ch === '\r' || ch === '\n' || ch === '\x04' || ch === '\x03') {
+        this.line = [];
+        if (ch === '\x03') {
+          return;
+        }
+      } else if (ch === '\x7f' || ch === '\b') {
+        this.line.pop();
+      } else if (ch.codePointAt(0) >= 0x20 || ch === '\t') {
+        this.line.push(ch);
+      }
+    }
+  }
+
+  // Draws `data` (keys). While a Backspace waits for xterm.js to say what
   // it drew, what is typed next waits its turn; `rest` marks what was
   // typed after that Backspace.
-  type(data, rest = false) {
+  draw(data, rest = false) {
     if (this.terminal === null) {
       return;
     }
@@ -133,10 +175,10 @@ export class LineModeAddon {
     this.erasing = false;
     const waiting = this.deferred.splice(0);
     if (after !== '') {
-      this.type(after, true);
+      this.draw(after, true);
     }
     for (const piece of waiting) {
-      this.type(piece);
+      this.draw(piece);
     }
   }
 
@@ -172,95 +214,130 @@ class PastedLines {
   }
 }
 
-// What reaches the terminal through its textarea: calls `type` with what
-// xterm.js alone would lose or type twice. Answers a disposable.
-// - Text inserted with no key press (an emoji or symbol picker,
-//   dictation): in screen-reader mode xterm.js takes text only from key
-//   presses and compositions.
-// - A key that gives keyCode 229 outside a composition (Chromium and WebKit
-//   for a character beyond U+FFFF typed, an input method's punctuation):
-//   xterm.js would type what its textarea's text became, and WebKit can
-//   have changed a space of that text to U+00A0 on the way, so that all of
-//   it was typed again. The key is kept from xterm.js, and the text it
-//   inserts is typed here.
-// - A compositionend that no compositionstart opened (WebKit's, after such
-//   a key): xterm.js would type the textarea's text again from where the
-//   last composition began.
-// - A key that gives one character beyond U+FFFF with a keyCode of its own
-//   (Firefox): it opens a composition and ends it at once, and xterm.js
-//   reads where that composition ends only a moment later, so that a key
-//   pressed in that moment leaves the character out. The key and its
-//   composition are kept from xterm.js, and the character is typed here.
-// - A paste: xterm.js types the pasted text and empties the textarea, and
-//   the browser would put the text there too.
-function listenToTextarea(terminal, type) {
+// The terminal's textarea as a text box that holds the line being typed:
+// what a keyboard does to a text box it does to the line. `line.text()` is
+// the line as typed so far; `line.type(keys)` types keys at it (printable
+// text, DEL to erase, CR to end it). Answers a disposable, and a `sync()`
+// that gives the textarea the line's text again (after keys the textarea
+// did not see).
+// - Keys that xterm.js takes (printable keys, Backspace, Enter, Ctrl-C,
+//   Ctrl-D) reach the line through xterm.js, and the textarea inserts
+//   nothing for them: the line and the textarea are then synced.
+// - Everything else a keyboard sends arrives as what it did to the
+//   textarea's text, and the line becomes that text: insertions with a
+//   keyCode-229 press or none (a phone's keyboard, an input method's
+//   punctuation, an emoji picker, dictation), erasures (deleteContent*,
+//   deleteWord*, deleteSoftLine*), replacements (a suggestion picked,
+//   autocorrect) and compositions, which the line holds while they are
+//   composed, so that a composition the browser commits or drops on a
+//   blur, or one Escape cancels, leaves the line as the text box holds it.
+//   xterm.js sees none of these: its own reading of its textarea would type
+//   some twice and lose others.
+// - A line break inserted (insertLineBreak, insertParagraph) is Enter, and
+//   text dropped on the terminal is typed as a paste is.
+// - WebKit turns a space of a textarea's text into U+00A0 where text is
+//   inserted next to it: the textarea's U+00A0 reads as a space.
+// - xterm.js empties its textarea when it loses focus: until it has it
+//   again, the textarea's text says nothing of the line, and on focus it
+//   gets the line's text back.
+function listenToTextarea(terminal, line) {
+  const textarea = terminal.textarea;
   let composing = false;
-  // Whether what is inserted next is xterm.js's: a key that it took (one
-  // it handles whole it keeps from the textarea's own listeners, and
-  // inserts nothing) or a composition's end.
-  let pressed = false;
-  // Whether the composition that comes next is a key's beyond U+FFFF.
-  let astral = false;
+  // Whether the textarea's text is the line's (it is not while the
+  // terminal is not focused).
+  let attached = document.activeElement === textarea;
+  // Whether xterm.js sent data for the key event being handled.
+  let sent = false;
+  const sync = () => {
+    const text = line.text();
+    if (attached && !composing && textarea.value !== text) {
+      textarea.value = text;
+      textarea.setSelectionRange(text.length, text.length);
+    }
+  };
+  // Makes the line the textarea's text: erases back to where the two part,
+  // then types the rest.
+  const follow = () => {
+    if (!attached) {
+      return;
+    }
+    const typed = Array.from(line.text());
+    const boxed = Array.from(textarea.value.replace(/\u00a0/g, ' '));
+    let same = 0;
+    while (same < typed.length && same < boxed.length && typed[same].replace('\u00a0', ' ') === boxed[same]) {
+      same += 1;
+    }
+    const added = boxed.slice(same).join('').replace(/[\x00-\x08\x0b-\x0c\x0e-\x1f\x7f]/g, '');
+    if (same < typed.length || added !== '') {
+      line.type('\x7f'.repeat(typed.length - same) + added);
+    }
+  };
+  const onData = terminal.onData(() => { sent = true; });
   const around = {
     keydown: (event) => {
-      astral = false;
-      if (composing) {
-        return;
-      }
-      if (event.keyCode === 229) {
+      sent = false;
+      // A key an input method or a phone's keyboard handles (229), or one
+      // that gives a character beyond U+FFFF (Firefox types it through a
+      // composition): the textarea tells what it did.
+      if (composing || event.keyCode === 229 ||
+          (Array.from(event.key).length === 1 && event.key.codePointAt(0) > 0xFFFF)) {
         event.stopPropagation();
-        pressed = false;
-      } else if (Array.from(event.key).length === 1 && event.key.codePointAt(0) > 0xFFFF) {
-        event.stopPropagation();
-        astral = true;
       }
     },
+    keypress: () => { sent = false; },
     compositionstart: (event) => {
-      if (astral) {
-        event.stopPropagation();
-      } else {
-        composing = true;
-      }
+      event.stopPropagation();
+      composing = true;
     },
-    compositionupdate: (event) => {
-      if (astral) {
-        event.stopPropagation();
-      }
-    },
+    compositionupdate: (event) => event.stopPropagation(),
     compositionend: (event) => {
-      if (astral) {
-        event.stopPropagation();
-        astral = false;
-        type(event.data);
-        return;
-      }
-      if (!composing) {
-        event.stopPropagation();
-      } else {
-        pressed = true;
-      }
+      event.stopPropagation();
       composing = false;
+      follow();
+      sync();
+    },
+    beforeinput: (event) => {
+      if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') {
+        event.preventDefault();
+        line.type('\r');
+      } else if (event.inputType === 'insertFromDrop') {
+        event.preventDefault();
+        line.drop(event.dataTransfer?.getData('text/plain') ?? '');
+      }
+    },
+    input: () => {
+      follow();
+      sync();
+    },
+    blur: () => { attached = false; },
+    focus: () => {
+      attached = true;
+      sync();
     },
     paste: (event) => event.preventDefault(),
   };
-  const at = {
-    keydown: () => { pressed = true; },
-    input: (event) => {
-      if ((event.inputType === 'insertText' || event.inputType === 'insertFromComposition') && event.data &&
-          !composing && !pressed) {
-        type(event.data);
-      }
-      pressed = false;
-    },
+  // After xterm.js's own listeners: a key it sent data for (at its keydown
+  // or its keypress) inserts nothing.
+  const afterKey = (event) => {
+    if (sent) {
+      event.preventDefault();
+    }
+    sent = false;
   };
   const listen = (add) => {
     for (const [name, listener] of Object.entries(around)) {
       terminal.element[add](name, listener, true);
     }
-    for (const [name, listener] of Object.entries(at)) {
-      terminal.textarea[add](name, listener);
-    }
+    textarea[add]('keydown', afterKey);
+    textarea[add]('keypress', afterKey);
   };
   listen('addEventListener');
-  return { dispose: () => listen('removeEventListener') };
+  sync();
+  return {
+    sync,
+    dispose: () => {
+      listen('removeEventListener');
+      onData.dispose();
+    },
+  };
 }
