@@ -202,6 +202,7 @@ export async function serveAnother(folder) {
 //   navigate       false: the page is not opened first
 //   initScript     run in every document of the context before its own
 //                  scripts (a function)
+//   skip           why the test cannot run in this engine, or false
 // A test that takes longer than this has hung: it fails, and the rest go on.
 const testTimeout = 300000;
 
@@ -210,7 +211,7 @@ export function pageTest(name, options, body) {
     webkitPageTest(name, options, body);
     return;
   }
-  test(`${engineName}: ${name}`, { timeout: testTimeout }, async () => {
+  test(`${engineName}: ${name}`, { timeout: testTimeout, skip: options.skip }, async () => {
     const context = await (await browserFor(options.phone, options.colorScheme === 'dark')).newContext({
       serviceWorkers: options.workers ? 'allow' : 'block',
       colorScheme: options.colorScheme ?? 'light',
@@ -282,7 +283,7 @@ function assertWatched(options, { errors, violations, foreign }) {
 // emulate: a `phone` test's page is a window of the phone's width, where
 // a tap is a click.
 function webkitPageTest(name, options, body) {
-  test(`${engineName}: ${name}`, { timeout: testTimeout }, async () => {
+  test(`${engineName}: ${name}`, { timeout: testTimeout, skip: options.skip }, async () => {
     server.reset();
     server.setInitScript(options.initScript ? `(${options.initScript})();` : '');
     server.setWorkers(options.workers === true);

@@ -7,7 +7,7 @@
 import { prompts, waitForScreenEnd } from './support.mjs';
 
 // Numbers in [0, 1), the same ones for the same 32-bit `start` (mulberry32).
-function numbers(start) {
+export function numbers(start) {
   let state = start >>> 0;
   return () => {
     state = (state + 0x6D2B79F5) >>> 0;
