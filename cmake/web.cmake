@@ -38,19 +38,51 @@ target_link_options(
 )
 
 set(site "${PROJECT_BINARY_DIR}/site")
-set(SELL_LADDER_XTERM_FIT_DIR "${PROJECT_SOURCE_DIR}/node_modules/@xterm/addon-fit"
-    CACHE PATH "The @xterm/addon-fit package the page serves (npm ci installs it)")
-if(NOT EXISTS "${SELL_LADDER_XTERM_FIT_DIR}/lib/addon-fit.js")
-  message(FATAL_ERROR "addon-fit.js not found in ${SELL_LADDER_XTERM_FIT_DIR}: run `npm ci` first")
-endif()
+# The xterm.js addons the page loads, each a classic script of its own npm
+# package (npm ci installs them): fit (the terminal's size from its frame)
+# and unicode11 (emoji and other wide characters two cells wide).
+set(xterm_addons fit unicode11)
+set(addon_files "")
+set(addon_sources "")
+foreach(addon IN LISTS xterm_addons)
+  set(source "${SELL_LADDER_XTERM_DIR}/../addon-${addon}/lib/addon-${addon}.js")
+  if(NOT EXISTS "${source}")
+    message(FATAL_ERROR "addon-${addon}.js not found beside ${SELL_LADDER_XTERM_DIR}: run `npm ci` first")
+  endif()
+  list(APPEND addon_files "addon-${addon}.js")
+  list(APPEND addon_sources "${source}")
+endforeach()
+# The page's modules, page.js first: they are the page's one list, from
+# which index.html's preloads are made, and web/README.md names each.
+set(page_modules page.js colour-scheme.js output-actions.js ladder-table.js run.js line-mode.js line-editor.js host.js
+                 ladder.js program.js)
+set(generated_modules host-protocol.js printed-text.js)
+# The classic scripts, in the order they run: xterm.js, its addons, the
+# program's glue.
+set(classic_scripts xterm.js ${addon_files} sell-ladder.js)
+set(page_scripts ${page_modules} load-check.js)
 # Every file of the page but its service worker, which caches them all.
-set(page_scripts page.js colour-scheme.js output-actions.js ladder-table.js run.js line-mode.js line-editor.js host.js
-                 ladder.js program.js load-check.js)
-set(cached_files index.html ${page_scripts} host-protocol.js printed-text.js page.css sell-ladder.js sell-ladder.wasm
-                 xterm.js xterm.css addon-fit.js manifest.webmanifest icon.svg icon-192.png
-                 icon-512.png xterm-LICENSE)
+set(cached_files index.html ${page_scripts} ${generated_modules} page.css sell-ladder.wasm ${classic_scripts}
+                 xterm.css manifest.webmanifest icon.svg icon-192.png icon-512.png xterm-LICENSE)
+# index.html's preloads and scripts, from the lists above (program.js,
+# which the page loads early on its own, and page.js, its one module
+# script, have lines of their own there).
+set(SELL_LADDER_PRELOADS "")
+foreach(script IN LISTS classic_scripts)
+  string(APPEND SELL_LADDER_PRELOADS "<link rel=\"preload\" href=\"${script}\" as=\"script\">\n")
+endforeach()
+foreach(module IN LISTS page_modules generated_modules)
+  if(NOT module STREQUAL "program.js")
+    string(APPEND SELL_LADDER_PRELOADS "<link rel=\"modulepreload\" href=\"${module}\">\n")
+  endif()
+endforeach()
+set(SELL_LADDER_CLASSIC_SCRIPTS "")
+foreach(script IN LISTS classic_scripts)
+  string(APPEND SELL_LADDER_CLASSIC_SCRIPTS "<script src=\"${script}\"></script>\n")
+endforeach()
 list(TRANSFORM cached_files PREPEND "${site}/" OUTPUT_VARIABLE cached_paths)
 list(TRANSFORM page_scripts PREPEND "${site}/" OUTPUT_VARIABLE page_script_paths)
+list(TRANSFORM addon_files PREPEND "${site}/" OUTPUT_VARIABLE addon_paths)
 list(TRANSFORM page_scripts PREPEND "${PROJECT_SOURCE_DIR}/web/" OUTPUT_VARIABLE page_script_sources)
 # The licenses of the program, which holds tables derived from Unicode's
 # data: served beside the page for its footer's links, and not cached by
@@ -92,7 +124,7 @@ configure_file(web/sell-ladder-node.js.in "${PROJECT_BINARY_DIR}/sell-ladder-nod
                                 WORLD_READ WORLD_EXECUTE)
 add_custom_command(
   OUTPUT "${site}/sell-ladder.js" "${site}/sell-ladder.wasm" ${page_script_paths}
-         "${site}/xterm.js" "${site}/xterm.css" "${site}/xterm-LICENSE" "${site}/addon-fit.js"
+         "${site}/xterm.js" "${site}/xterm.css" "${site}/xterm-LICENSE" ${addon_paths}
          "${site}/page.css" "${site}/icon.svg"
   COMMAND "${CMAKE_COMMAND}" -E copy "$<TARGET_FILE:sell_ladder_exe>"
           "$<TARGET_FILE_DIR:sell_ladder_exe>/sell-ladder.wasm" "${site}"
@@ -101,11 +133,10 @@ add_custom_command(
   COMMAND "${CMAKE_COMMAND}" -E copy "${SELL_LADDER_XTERM_DIR}/lib/xterm.js"
           "${SELL_LADDER_XTERM_DIR}/css/xterm.css" "${site}"
   COMMAND "${CMAKE_COMMAND}" -E copy "${SELL_LADDER_XTERM_DIR}/LICENSE" "${site}/xterm-LICENSE"
-  COMMAND "${CMAKE_COMMAND}" -E copy "${SELL_LADDER_XTERM_FIT_DIR}/lib/addon-fit.js" "${site}"
+  COMMAND "${CMAKE_COMMAND}" -E copy ${addon_sources} "${site}"
   DEPENDS sell_ladder_exe ${page_script_sources} "${PROJECT_SOURCE_DIR}/web/page.css"
           "${PROJECT_SOURCE_DIR}/web/icon.svg"
-          "${SELL_LADDER_XTERM_DIR}/lib/xterm.js" "${SELL_LADDER_XTERM_DIR}/css/xterm.css"
-          "${SELL_LADDER_XTERM_FIT_DIR}/lib/addon-fit.js"
+          "${SELL_LADDER_XTERM_DIR}/lib/xterm.js" "${SELL_LADDER_XTERM_DIR}/css/xterm.css" ${addon_sources}
   VERBATIM)
 add_custom_target(sell_ladder_site ALL DEPENDS ${site_files})
 

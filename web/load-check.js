@@ -44,7 +44,7 @@
   // A script that came but did not run as one (an error page in its place).
   window.addEventListener('load', () => {
     for (const [name, type] of [['xterm.js', typeof Terminal], ['addon-fit.js', typeof FitAddon],
-      ['sell-ladder.js', typeof createSellLadder]]) {
+      ['addon-unicode11.js', typeof Unicode11Addon], ['sell-ladder.js', typeof createSellLadder]]) {
       if (type === 'undefined') {
         fail(name);
       }

@@ -29,7 +29,8 @@ export const hooks = {
 // Without the scripts that are not modules (the terminal and the
 // program's glue) there is nothing to wire: load-check.js says which did
 // not load.
-if (typeof Terminal !== 'undefined' && typeof FitAddon !== 'undefined' && typeof createSellLadder !== 'undefined') {
+if (typeof Terminal !== 'undefined' && typeof FitAddon !== 'undefined' && typeof Unicode11Addon !== 'undefined' &&
+    typeof createSellLadder !== 'undefined') {
   wire();
 }
 
@@ -43,6 +44,7 @@ function wire() {
     screenReaderMode: true,
     cursorBlink: false,
     fontSize: 14,
+    allowProposedApi: true,  // for the widths of Unicode 11 (term.unicode)
   });
   // The columns follow the frame's width (and the rows its height), on a
   // phone too, and again whenever it changes (a resize, a rotation): a line
@@ -50,6 +52,10 @@ function wire() {
   const fit = new FitAddon.FitAddon();
   term.loadAddon(fit);
   term.loadAddon(new ColourSchemeAddon(element('terminal-frame')));
+  // Emoji and other wide characters take two cells, as at a terminal, not
+  // the one of xterm.js's Unicode 6 widths.
+  term.loadAddon(new Unicode11Addon.Unicode11Addon());
+  term.unicode.activeVersion = '11';
   term.open(element('terminal'));
   fit.fit();
   new ResizeObserver(() => fit.fit()).observe(element('terminal'));

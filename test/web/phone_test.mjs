@@ -14,7 +14,12 @@ import {
 
 setUp();
 
-pageTest('usable at a phone\'s width: the terminal fits and wraps as a real one', { phone: true }, async (page) => {
+// Emoji and a wide character in the ticker, each two cells wide at a
+// terminal, which the summary line's wrapping shows.
+const wideTicker = 'a😀📈株b';
+
+pageTest('usable at a phone\'s width: the terminal fits and wraps as a real one, wide characters two cells wide',
+  { phone: true }, async (page) => {
   for (const [width, height] of [[390, 844], [320, 640]]) {
     await page.setViewportSize({ width, height });
     await page.reload();
@@ -37,10 +42,10 @@ pageTest('usable at a phone\'s width: the terminal fits and wraps as a real one'
       assert.ok(box.x >= 0 && box.x + box.width <= width, `${width} px: ${selector} sticks out sideways`);
     }
     await tap(page, '#answers');
-    await page.fill('#answers', example.join('\n'));
+    await page.fill('#answers', [wideTicker, ...example.slice(1)].join('\n'));
     await tap(page, '#type-answers');
     await waitForScreenEnd(page, banner());
-    const expected = linuxScreen(sizes.cols);
+    const expected = linuxScreen(sizes.cols, wideTicker);
     if (expected !== null) {
       assert.equal(await rows(page), expected, `the screen ${sizes.cols} columns wide (${width} px)`);
     }

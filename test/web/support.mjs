@@ -66,10 +66,12 @@ export function linux(input) {
   return { out: run.stdout, errors: run.stderr.toString(), status: run.status };
 }
 
-// The Linux program's screen in tmux at the pause, `columns` wide, or null
+// The Linux program's screen in tmux at the pause, `columns` wide, after
+// the example's answers (with `ticker` in place of its ticker), or null
 // where tmux cannot run here.
-export function linuxScreen(columns = 160) {
-  const run = spawnSync(path.join(here, 'linux_screen.sh'), [setting('LINUX_PROGRAM'), siteAddress, String(columns)]);
+export function linuxScreen(columns = 160, ticker = example[0]) {
+  const run = spawnSync(path.join(here, 'linux_screen.sh'),
+    [setting('LINUX_PROGRAM'), siteAddress, String(columns), ticker]);
   if (run.status === 77) {
     console.log(`(no tmux screen to compare with: ${run.stdout.toString().trim()})`);
     return null;
