@@ -105,3 +105,25 @@ for (const seed of seeds) {
       await holdToTextBox(page, answers);
     });
 }
+
+// The composition is part of the line, which wraps as any line does: the
+// terminal's frame never scrolls sideways to show it.
+pageTest('a long word being composed stays in view at a phone\'s width', { phone: true, skip }, async (page) => {
+  const word = 'supercalifragilisticexpialidocious';
+  for (const [width, height] of [[390, 844], [320, 640]]) {
+    await page.setViewportSize({ width, height });
+    await page.reload();
+    await waitForScreenEnd(page, prompts[0]);
+    await page.focus(terminalBox);
+    const keyboard = await phoneKeyboard(page, { focused: terminalBox, away: '#answers' });
+    await keyboard.replay(typedWord(word).slice(0, -1));
+    await waitForScreenEnd(page, prompts[0] + word);
+    const moved = await page.evaluate(() => {
+      const frame = document.getElementById('terminal-frame');
+      return { frame: frame.scrollLeft, page: window.scrollX, wide: document.documentElement.scrollWidth };
+    });
+    assert.deepEqual(moved, { frame: 0, page: 0, wide: moved.wide }, `${width} px: scrolled sideways`);
+    assert.ok(moved.wide <= width, `${width} px: the page is ${moved.wide} px wide`);
+    await keyboard.detach();
+  }
+});
