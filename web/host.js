@@ -13,19 +13,24 @@ const queueLow = 1 << 18;
 export class TerminalHost {
   // Reads lines from `lineMode` (line-mode.js) and writes to `terminal`;
   // `onShown(stream, bytes)` is called once the terminal has drawn each
-  // write.
-  constructor(terminal, lineMode, { onShown = () => {} } = {}) {
+  // write, and `onRead(question)` whenever the program reads a line, with
+  // the text of the line it wrote since it last read: the question it asks
+  // ('' where that line ended, as the closing pause's banner does).
+  constructor(terminal, lineMode, { onShown = () => {}, onRead = () => {} } = {}) {
     this.#terminal = terminal;
     this.#lineMode = lineMode;
     this.#onShown = onShown;
+    this.#onRead = onRead;
   }
 
   #terminal;
   #lineMode;
   #onShown;
+  #onRead;
   #queued = 0;  // output bytes in xterm's queue
   #roomWaiter = null;
   #pieces = [];  // the standard output's bytes so far
+  #question = [];  // the pieces of its last line since the last read
   #errors = new TextDecoder();
   #diagnostic = '';  // the standard error's text so far, written here alone
   #ended = false;  // the run is over
@@ -52,7 +57,13 @@ export class TerminalHost {
   }
 
   read() {
-    return this.#ended ? this.#never : this.#lineMode.nextLine();
+    if (this.#ended) {
+      return this.#never;
+    }
+    const question = new TextDecoder().decode(concatenated(this.#question));
+    this.#question = [];
+    this.#onRead(question);
+    return this.#lineMode.nextLine();
   }
 
   write(stream, bytes) {
@@ -64,6 +75,11 @@ export class TerminalHost {
       this.#diagnostic += this.#errors.decode(copy, { stream: true });
     } else {
       this.#pieces.push(copy);
+      const end = copy.lastIndexOf(0x0a);
+      if (end >= 0) {
+        this.#question = [];
+      }
+      this.#question.push(copy.subarray(end + 1));
     }
     this.#queued += copy.length;
     this.#terminal.write(copy, () => {
@@ -104,12 +120,17 @@ export class TerminalHost {
 
   // The standard output so far, as the program wrote it.
   output() {
-    const all = new Uint8Array(this.#pieces.reduce((sum, piece) => sum + piece.length, 0));
-    let at = 0;
-    for (const piece of this.#pieces) {
-      all.set(piece, at);
-      at += piece.length;
-    }
-    return all;
+    return concatenated(this.#pieces);
   }
+}
+
+// `pieces` (byte arrays) as one array.
+function concatenated(pieces) {
+  const all = new Uint8Array(pieces.reduce((sum, piece) => sum + piece.length, 0));
+  let at = 0;
+  for (const piece of pieces) {
+    all.set(piece, at);
+    at += piece.length;
+  }
+  return all;
 }

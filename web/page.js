@@ -37,6 +37,7 @@ if (typeof Terminal !== 'undefined' && typeof FitAddon !== 'undefined' && typeof
 function wire() {
   const statusLine = element('status');
   const diagnosticLine = element('diagnostic');
+  const said = element('said');
   const restartButton = element('restart');
   const term = new Terminal({
     scrollback: 10000,
@@ -58,6 +59,11 @@ function wire() {
   term.unicode.activeVersion = '11';
   term.open(element('terminal'));
   fit.fit();
+  // A screen reader hears the dialogue from the page (said, below), each
+  // question once as it is asked, not the terminal's output as xterm.js's
+  // live region reads it: at most once a second, and a long ladder as "too
+  // much output".
+  term.element.querySelector('.live-region')?.setAttribute('aria-live', 'off');
   new ResizeObserver(() => fit.fit()).observe(element('terminal'));
   // Tab and Shift-Tab go to the browser, which moves the focus, as anywhere
   // on a page (a pasted Tab is typed). So do Ctrl-V and Cmd-V, which the
@@ -105,6 +111,7 @@ function wire() {
                                               : 'ended with status ' + status;
     }
     restartButton.hidden = false;
+    term.textarea.setAttribute('aria-label', Terminal.strings.promptLabel);
     if (r === run) {
       hooks.status = loadError === undefined ? status : null;
     }
@@ -116,6 +123,7 @@ function wire() {
     hooks.status = null;
     statusLine.textContent = 'loading…';
     diagnosticLine.textContent = '';
+    said.textContent = '';
     restartButton.hidden = true;
     const r = new Run(term, {
       keepRows: tableRows,
@@ -126,7 +134,26 @@ function wire() {
           registerWorker();
         }
       },
-      onLadder: (ladder) => { if (r === run) table.show(ladder); },
+      onAsk(question) {
+        if (r !== run || r.ended) {
+          return;
+        }
+        // The terminal's input is named after the question it answers.
+        const asked = question.trim();
+        term.textarea.setAttribute('aria-label', asked || 'Enter ends the run');
+        if (asked !== '') {
+          said.textContent = asked;
+        } else {
+          statusLine.textContent = 'the ladder is done: press Enter in the terminal to end the run';
+        }
+      },
+      onLadder: (ladder) => {
+        if (r === run) {
+          table.show(ladder);
+          const rows = `${ladder.count.toLocaleString('en-US')} row${ladder.count === 1 ? '' : 's'}`;
+          said.textContent = `The ladder is finished: ${rows}. Its table is below the terminal.`;
+        }
+      },
       onRunning: () => { statusLine.textContent = 'running'; },
       onEnd: (how) => ended(r, how),
     });

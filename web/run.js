@@ -12,6 +12,9 @@ export class Run {
   // Starts the program at `terminal`, its ladder keeping the first
   // `keepRows` rows. Calls, once the terminal has drawn it:
   //   onShown()                   after each write of the program
+  //   onAsk(question)             when the program reads a line, with
+  //                               the question it asks ('' at the
+  //                               closing pause)
   //   onLadder(ladder)            when the whole ladder is on the screen,
   //                               marked 'last row drawn' at its last row
   //   onEnd({status, diagnostic}) when the program ended (130: Ctrl-C)
@@ -23,7 +26,7 @@ export class Run {
   #ladder;
   #host;
 
-  constructor(terminal, { keepRows, onShown, onLadder, onRunning, onEnd }) {
+  constructor(terminal, { keepRows, onShown, onAsk, onLadder, onRunning, onEnd }) {
     this.#terminal = terminal;
     this.#onEnd = onEnd;
     this.#lineMode = new LineModeAddon();
@@ -32,6 +35,7 @@ export class Run {
     this.#ladder = new LadderReader({ keep: keepRows });
     let lastRowAt = 0;
     this.#host = new TerminalHost(terminal, this.#lineMode, {
+      onRead: (question) => terminal.write('', () => onAsk(question)),
       onShown: (stream, bytes) => {
         onShown();
         if (stream !== 1 || this.#ladder.complete) {
