@@ -39,12 +39,11 @@ export class LineModeAddon {
     this.box = listenToTextarea(terminal, {
       text: () => this.line.join(''),
       type: (keys) => this.type(keys),
-      drop: (text) => this.paste(text),
     });
     this.disposables.push(this.box);
   }
 
-  // Types `data` from the terminal, a paste or a drop: a piece with line
+  // Types `data` from the terminal (keys, or a paste): a piece with line
   // breaks (as CR, LF or both) is typed a line at a time.
   paste(data) {
     if (data.length > 1 && /[\r\n]/.test(data) && !data.startsWith('\x1b')) {
@@ -233,8 +232,10 @@ class PastedLines {
 //   blur, or one Escape cancels, leaves the line as the text box holds it.
 //   xterm.js sees none of these: its own reading of its textarea would type
 //   some twice and lose others.
-// - A line break inserted (insertLineBreak, insertParagraph) is Enter, and
-//   text dropped on the terminal is typed as a paste is.
+// - A line break inserted (insertLineBreak, insertParagraph) is Enter.
+// - A paste: xterm.js types the pasted text, and the browser would put it
+//   in the textarea too. (Text dropped on the terminal never reaches the
+//   textarea, which lies under the screen.)
 // - WebKit turns a space of a textarea's text into U+00A0 where text is
 //   inserted next to it: the textarea's U+00A0 reads as a space.
 // - xterm.js empties its textarea when it loses focus: until it has it
@@ -300,9 +301,6 @@ function listenToTextarea(terminal, line) {
       if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') {
         event.preventDefault();
         line.type('\r');
-      } else if (event.inputType === 'insertFromDrop') {
-        event.preventDefault();
-        line.drop(event.dataTransfer?.getData('text/plain') ?? '');
       }
     },
     input: () => {
