@@ -237,7 +237,11 @@ class PastedLines {
 //   in the textarea too. (Text dropped on the terminal never reaches the
 //   textarea, which lies under the screen.)
 // - WebKit turns a space of a textarea's text into U+00A0 where text is
-//   inserted next to it: the textarea's U+00A0 reads as a space.
+//   inserted next to it: the textarea's U+00A0 reads as a space. It types
+//   a character beyond U+FFFF as the end of a composition that none began
+//   (insertFromComposition), which can replace the character before the
+//   caret when a script set the textarea's text: such an insertion is its
+//   text put at the selection, as a text box puts it.
 // - xterm.js empties its textarea when it loses focus: until it has it
 //   again, the textarea's text says nothing of the line, and on focus it
 //   gets the line's text back.
@@ -249,6 +253,9 @@ function listenToTextarea(terminal, line) {
   let attached = document.activeElement === textarea;
   // Whether xterm.js sent data for the key event being handled.
   let sent = false;
+  // An insertion that no composition began: the text box before it, and
+  // what it inserts.
+  let lone = null;
   const sync = () => {
     const text = line.text();
     if (attached && !composing && textarea.value !== text) {
@@ -301,9 +308,17 @@ function listenToTextarea(terminal, line) {
       if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') {
         event.preventDefault();
         line.type('\r');
+      } else if (event.inputType === 'insertFromComposition' && !composing && event.data) {
+        lone = { text: textarea.value, start: textarea.selectionStart, end: textarea.selectionEnd, data: event.data };
       }
     },
     input: () => {
+      if (lone !== null) {
+        const { text, start, end, data } = lone;
+        lone = null;
+        textarea.value = text.slice(0, start) + data + text.slice(end);
+        textarea.setSelectionRange(start + data.length, start + data.length);
+      }
       follow();
       sync();
     },

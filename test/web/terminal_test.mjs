@@ -85,6 +85,20 @@ pageTest('characters beyond U+FFFF typed with no pause before the next key arriv
   assert.ok((await screen(page)).includes(summary('😀X😀😀Y', '100')), `no summary of 😀X😀😀Y:\n${await screen(page)}`);
 });
 
+// WebKit sends such a character as a composition's end that replaced the
+// character before it, where the textarea's text had been set by a script.
+pageTest('a character beyond U+FFFF typed after a space leaves the space, and Backspaces erase both', {}, async (page) => {
+  await waitForScreenEnd(page, prompts[0]);
+  await typeText(page, 'a 😀');
+  await waitForScreenEnd(page, `${prompts[0]}a 😀`);
+  await page.keyboard.press('Backspace');
+  await page.keyboard.press('Backspace');
+  await typeText(page, 'bc');
+  await page.keyboard.press('Enter');
+  await typeRestOfExample(page);
+  assert.ok((await screen(page)).includes(summary('ABC', '100')), `no summary of ABC:\n${await screen(page)}`);
+});
+
 pageTest('Backspace erases what xterm.js drew: a combining mark, an emoji, a wide character that wrapped', {}, async (page) => {
   await waitForScreenEnd(page, prompts[0]);
   const cursor = () => withHooks(page, (hooks) => {
