@@ -173,9 +173,12 @@ function wire() {
   // once if nothing has been typed yet, or else at Start again.
   let newRelease = false;
   if ('serviceWorker' in navigator) {
-    const updating = navigator.serviceWorker.controller !== null;
+    // On a first visit the first worker takes over a page it did not
+    // load: that is no new release, but every change after it is one.
+    let controlled = navigator.serviceWorker.controller !== null;
     navigator.serviceWorker.addEventListener('controllerchange', () => {
-      if (!updating) {
+      if (!controlled) {
+        controlled = true;
         return;
       }
       if (!run.typedAny) {

@@ -33,7 +33,24 @@ pageTest('offline after one visit, from the service worker', { workers: true }, 
   }
 });
 
-pageTest('a changed page replaces the cached one at the next visit (service worker)', { workers: true, ignored: /^img-src refused .*\/icon\.svg$/ }, async (page) => {
+// Makes the page in `folder` a new release: another heading, and its
+// worker made anew, as the build makes it.
+function publishChange(folder) {
+  const index = path.join(folder, 'index.html');
+  writeFileSync(index, readFileSync(index, 'utf8').replace('<h1>sell-ladder</h1>', '<h1>sell-ladder, changed</h1>'));
+  const worker = readFileSync(path.join(folder, 'sw.js'), 'utf8');
+  const files = JSON.parse(/const files = JSON\.parse\('(.*)'\);/.exec(worker)[1])
+    .filter((name) => name !== './');
+  const version = /const cacheName = 'sell-ladder-([0-9.]+)-/.exec(worker)[1];
+  const made = spawnSync('cmake', [`-DSITE_FOLDER=${folder}`, `-DFILES=${files.join(';')}`,
+    `-DTEMPLATE=${path.join(repository, 'web', 'sw.js.in')}`, `-DPROJECT_VERSION=${version}`,
+    '-P', path.join(repository, 'cmake', 'service_worker.cmake')]);
+  assert.ok(made.status === 0, `the new worker: ${made.stderr}`);
+}
+
+// Runs `body(page, folder)` on the page served from a copy of the site in
+// `folder`, once its service worker controls it.
+async function onCopiedSite(page, body) {
   const folder = mkdtempSync(path.join(tmpdir(), 'sell-ladder-page-'));
   cpSync(siteFolder, folder, { recursive: true });
   const other = await serveAnother(folder);
@@ -41,30 +58,60 @@ pageTest('a changed page replaces the cached one at the next visit (service work
     await page.goto(other.url);
     await waitForScreenEnd(page, prompts[0]);
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 20000 });
-    const before = await page.evaluate(() => caches.keys());
-    // A new release of the page: another heading, and its worker made anew.
-    const index = path.join(folder, 'index.html');
-    writeFileSync(index, readFileSync(index, 'utf8').replace('<h1>sell-ladder</h1>', '<h1>sell-ladder, changed</h1>'));
-    const worker = readFileSync(path.join(folder, 'sw.js'), 'utf8');
-    const files = JSON.parse(/const files = JSON\.parse\('(.*)'\);/.exec(worker)[1])
-      .filter((name) => name !== './');
-    const version = /const cacheName = 'sell-ladder-([0-9.]+)-/.exec(worker)[1];
-    const made = spawnSync('cmake', [`-DSITE_FOLDER=${folder}`, `-DFILES=${files.join(';')}`,
-      `-DTEMPLATE=${path.join(repository, 'web', 'sw.js.in')}`, `-DPROJECT_VERSION=${version}`,
-      '-P', path.join(repository, 'cmake', 'service_worker.cmake')]);
-    assert.ok(made.status === 0, `the new worker: ${made.stderr}`);
-    await page.reload();
-    await page.waitForFunction(() => document.querySelector('h1').textContent === 'sell-ladder, changed',
-      null, { timeout: 20000 });
-    const after = await page.evaluate(() => caches.keys());
-    assert.ok(before.length === 1 && after.length === 1 && after[0] !== before[0],
-      `caches before ${before}, after ${after}`);
-    await waitForScreenEnd(page, prompts[0]);
+    await body(folder);
   } finally {
     await other.close();
     rmSync(folder, { recursive: true, force: true });
   }
+}
+
+const changed = (page) => page.waitForFunction(() => document.querySelector('h1').textContent === 'sell-ladder, changed',
+  null, { timeout: 20000 });
+
+pageTest('a changed page replaces the cached one at the next visit (service worker)', { workers: true, ignored: /^img-src refused .*\/icon\.svg$/ }, async (page) => {
+  await onCopiedSite(page, async (folder) => {
+    const before = await page.evaluate(() => caches.keys());
+    publishChange(folder);
+    await page.reload();
+    await changed(page);
+    const after = await page.evaluate(() => caches.keys());
+    assert.ok(before.length === 1 && after.length === 1 && after[0] !== before[0],
+      `caches before ${before}, after ${after}`);
+    await waitForScreenEnd(page, prompts[0]);
+  });
 });
+
+// The new release's worker found while the page is open (as the browser
+// looks for one on its own): a page with nothing typed loads it at once,
+// one with something typed keeps it until Start again.
+for (const typed of ['', 'ab']) {
+  pageTest(`a new release found while the page is open loads ${typed ? 'at Start again, with something typed' : 'at once, with nothing typed'}`,
+    { workers: true, ignored: /^img-src refused .*\/icon\.svg$/ }, async (page) => {
+      await onCopiedSite(page, async (folder) => {
+        if (typed) {
+          await page.focus('.xterm-helper-textarea');
+          await page.keyboard.type(typed);
+          await waitForScreenEnd(page, prompts[0] + typed);
+        }
+        publishChange(folder);
+        await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+        if (typed) {
+          // The new worker takes over; the page stays as it is, with what
+          // was typed.
+          await page.waitForFunction(() => navigator.serviceWorker.controller?.scriptURL &&
+            caches.keys().then((keys) => keys.length === 1), null, { timeout: 20000 });
+          await page.waitForTimeout(500);
+          assert.equal(await page.textContent('h1'), 'sell-ladder', 'the page loaded again with something typed');
+          assert.ok((await screen(page)).endsWith(prompts[0] + typed), 'what was typed is gone');
+          await page.keyboard.press('Control+C');
+          await waitForEnd(page);
+          await page.click('#restart');
+        }
+        await changed(page);
+        await waitForScreenEnd(page, prompts[0]);
+      });
+    });
+}
 
 pageTest('installable: a manifest with its icons', {}, async (page) => {
   const manifest = await page.evaluate(async () => {
