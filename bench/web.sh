@@ -2,22 +2,25 @@
 # The WebAssembly build's figures: the .wasm's size, the page's start-up in
 # headless Chromium, the time its ladder's table and CSV take, and a
 # 10,000,001-row table through sell-ladder-node against the Linux program,
-# in the same run (node's start-up included).
-# Usage: bench/web.sh WEB_BUILD_DIR LINUX_PROGRAM
+# in the same run (node's start-up included). With NAME=SITE_FOLDER, an
+# earlier commit's page (bench/earlier.sh --web), the page's start-up and
+# tables are timed in turns with that page's.
+# Usage: bench/web.sh WEB_BUILD_DIR LINUX_PROGRAM [NAME=SITE_FOLDER]
 set -euo pipefail
 web=${1:-build/web}
 linux=${2:-build/release/sell-ladder}
+earlier=${3:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 echo "== The web page =="
 wasm=$web/site/sell-ladder.wasm
 echo "sell-ladder.wasm: $(stat -c %s "$wasm") bytes (target: under 100 KB)"
-node "$(dirname "$0")/web_page.mjs" "$web/site" "${WEB_LOADS:-10}"
+node "$(dirname "$0")/web_page.mjs" "$web/site" "${WEB_LOADS:-10}" ${earlier:+"$earlier"}
 
 echo
 echo "== The ladder's table in the page =="
-node "$(dirname "$0")/web_table.mjs" "$web/site" "${TABLE_RUNS:-5}"
+node "$(dirname "$0")/web_table.mjs" "$web/site" "${TABLE_RUNS:-5}" ${earlier:+"$earlier"}
 
 echo
 echo "== 10,000,001-row table to /dev/null: sell-ladder-node against the Linux program =="

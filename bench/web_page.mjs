@@ -4,8 +4,11 @@
 // the service worker's cache), warm again (the reload after that, which
 // finds more of the page's scripts already compiled) and offline (once
 // more, with the network off), median of LOADS each; and the bytes the page
-// transfers, its service worker's fetches included, raw and gzipped.
-// Usage: node web_page.mjs SITE_FOLDER [LOADS]
+// transfers, its service worker's fetches included, raw and gzipped. With
+// NAME=EARLIER_SITE_FOLDER, an earlier commit's page (bench/earlier.sh
+// --web) is loaded too, the two in turns, each load's order turned round
+// load by load, and its medians follow.
+// Usage: node web_page.mjs SITE_FOLDER [LOADS [NAME=EARLIER_SITE_FOLDER]]
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
@@ -13,8 +16,9 @@ import { launch } from '../test/web/browser.mjs';
 import { serve } from '../test/web/serve.mjs';
 import { median } from './median.mjs';
 
-const [siteFolder, loadsText = '10'] = process.argv.slice(2);
+const [siteFolder, loadsText = '10', earlierText = ''] = process.argv.slice(2);
 const loads = Number(loadsText);
+const [earlierName, earlierFolder] = earlierText ? earlierText.split('=') : [null, null];
 
 // Milliseconds from navigation to the first prompt shown.
 async function firstPrompt(page, url) {
@@ -26,24 +30,27 @@ async function firstPrompt(page, url) {
   return mark.jsonValue();
 }
 
-const server = await serve(siteFolder, { cacheSeconds: 3600 });
+// Each page timed: its server, and its loads' milliseconds.
+const timed = async (folder) => ({
+  server: await serve(folder, { cacheSeconds: 3600 }), cold: [], warm: [], warmAgain: [], offline: [],
+});
+const pages = [await timed(siteFolder), ...(earlierFolder ? [await timed(earlierFolder)] : [])];
+const server = pages[0].server;
 const browser = await launch();
-const cold = [];
-const warm = [];
-const warmAgain = [];
-const offline = [];
 const files = new Set();
 try {
   for (let i = 0; i < loads; ++i) {
-    const context = await browser.newContext();
-    const page = await context.newPage();
-    cold.push(await firstPrompt(page, server.url));
-    await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
-    warm.push(await firstPrompt(page, server.url));
-    warmAgain.push(await firstPrompt(page, server.url));
-    await context.setOffline(true);
-    offline.push(await firstPrompt(page, server.url));
-    await context.close();
+    for (const timing of i % 2 === 0 ? pages : [...pages].reverse()) {
+      const context = await browser.newContext();
+      const page = await context.newPage();
+      timing.cold.push(await firstPrompt(page, timing.server.url));
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+      timing.warm.push(await firstPrompt(page, timing.server.url));
+      timing.warmAgain.push(await firstPrompt(page, timing.server.url));
+      await context.setOffline(true);
+      timing.offline.push(await firstPrompt(page, timing.server.url));
+      await context.close();
+    }
   }
   // The files the page fetches, its worker's included, from one more
   // visit: a listener of requests costs the browser time at every request,
@@ -60,15 +67,21 @@ try {
   await context.close();
 } finally {
   await browser.close();
-  await server.close();
+  for (const timing of pages) {
+    await timing.server.close();
+  }
 }
 
-console.log(`first prompt after navigation, median of ${loads} loads: ` +
-  `cold ${median(cold).toFixed(0)} ms (${Math.min(...cold).toFixed(0)} to ${Math.max(...cold).toFixed(0)}), ` +
-  `warm ${median(warm).toFixed(0)} ms (${Math.min(...warm).toFixed(0)} to ${Math.max(...warm).toFixed(0)}), ` +
-  `warm again ${median(warmAgain).toFixed(0)} ms (${Math.min(...warmAgain).toFixed(0)} to ${Math.max(...warmAgain).toFixed(0)}), ` +
-  `offline ${median(offline).toFixed(0)} ms (${Math.min(...offline).toFixed(0)} to ${Math.max(...offline).toFixed(0)}) ` +
+// "median ms (least to most)" of `times`.
+const spread = (times) =>
+  `${median(times).toFixed(0)} ms (${Math.min(...times).toFixed(0)} to ${Math.max(...times).toFixed(0)})`;
+const loadTimes = (timing) => `cold ${spread(timing.cold)}, warm ${spread(timing.warm)}, ` +
+  `warm again ${spread(timing.warmAgain)}, offline ${spread(timing.offline)}`;
+console.log(`first prompt after navigation, median of ${loads} loads: ${loadTimes(pages[0])} ` +
   '(targets: cold within 1,000 ms, warm and offline within 250 ms)');
+if (earlierFolder) {
+  console.log(`  ${earlierName}, loaded in turns with it: ${loadTimes(pages[1])}`);
+}
 let raw = 0;
 let gzipped = 0;
 for (const file of [...files].sort()) {
