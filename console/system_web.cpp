@@ -3,10 +3,13 @@
 // process's own streams (web/sell-ladder-node.js.in). The host is the object
 // Module.sellLadderHost, and this is what each of its calls answers:
 //
-//   read()            the next input, or a Promise of it (awaited here:
+//   read(bytes, units)  the next input, or a Promise of it (awaited here:
 //                     main is suspended meanwhile): a Uint8Array of bytes,
 //                     a string of typed text (UTF-16), null at the end of
-//                     the input, or {error: code}
+//                     the input, or {error: code}. `bytes` and `units` say
+//                     how much of either this read takes; the rest of a
+//                     longer input stays here for the next read, and a
+//                     host may ignore them
 //   write(stream, bytes)  never a Promise: takes the bytes (stream 1
 //                     output, 2 errors), a view of the program's memory
 //                     valid only during the call, and returns written (0),
@@ -54,7 +57,7 @@ EM_ASYNC_JS(int, host_read, (char* bytes, int capacity, char16_t* units, int uni
   let got = Module.sellLadderLeft;
   Module.sellLadderLeft = undefined;
   if (got === undefined) {
-    got = await host.read();
+    got = await host.read(capacity, unit_capacity);
   }
   const setKind = (value) => { HEAP32[kind >> 2] = value; };
   if (got === null) {

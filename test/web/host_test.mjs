@@ -1,9 +1,9 @@
 // The program's WebAssembly reading from a host in JavaScript, under node
-// (console/system_web.cpp): an input larger than the program's read
-// buffer (4,096 UTF-16 units of typed text, 65,536 bytes) is taken in
-// parts, the host's remainder kept for the next read, a surrogate pair
-// split between two parts included. Each run is held to the Linux program
-// on the same input, byte for byte.
+// (console/system_web.cpp): an input larger than a read of the program
+// takes (the UTF-16 units of typed text and the bytes that it tells the
+// host's read it has room for) is taken in parts, the host's remainder kept
+// for the next read, a surrogate pair split between two parts included.
+// Each run is held to the Linux program on the same input, byte for byte.
 // Usage: SITE_FOLDER=... LINUX_PROGRAM=... node --test test/web/host_test.mjs
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -16,13 +16,18 @@ const createSellLadder = createRequire(import.meta.url)(path.resolve(siteFolder,
 const wasmBinary = readFileSync(path.join(siteFolder, 'sell-ladder.wasm'));
 
 // Runs the program on a host whose reads answer `inputs` one by one, then
-// the end of the input: its standard output, errors and status.
+// the end of the input: its standard output, errors and status, and the
+// room its first read had (bytes, units).
 async function run(inputs) {
   const out = [];
   let errors = '';
+  let room = null;
   const queue = [...inputs];
   const host = {
-    read: () => Promise.resolve(queue.length > 0 ? queue.shift() : null),
+    read(bytes, units) {
+      room ??= { bytes, units };
+      return Promise.resolve(queue.length > 0 ? queue.shift() : null);
+    },
     write(stream, bytes) {
       if (stream === 1) {
         out.push(Buffer.from(bytes));
@@ -37,16 +42,21 @@ async function run(inputs) {
   };
   const program = await createSellLadder({ wasmBinary, noInitialRun: true, sellLadderHost: host });
   const status = await program.ccall('main', 'number', [], [], { async: true });
-  return { out: Buffer.concat(out), errors, status };
+  return { out: Buffer.concat(out), errors, status, room };
 }
+
+// The room of the program's reads, as it tells its host.
+const { room } = await run([]);
 
 // The example's answers after a ticker of `ticker`, with the pause's line.
 const answers = (ticker) => [ticker, ...example.slice(1), ''].join('\n') + '\n';
 
-test('typed text past the 4,096 units of a read is taken in parts, a pair split between them', async () => {
-  for (const ticker of ['a'.repeat(4095), 'a'.repeat(4096), 'a'.repeat(4097),
+test('typed text past the units of a read is taken in parts, a pair split between them', async () => {
+  const units = room.units;
+  assert.ok(units > 2, `reads of ${units} units`);
+  for (const ticker of ['a'.repeat(units - 1), 'a'.repeat(units), 'a'.repeat(units + 1),
     // The emoji's two units: the last of one read and the first of the next.
-    'a'.repeat(4095) + '😀' + 'b'.repeat(5000), 'a'.repeat(4094) + '😀' + 'b'.repeat(10000)]) {
+    'a'.repeat(units - 1) + '😀' + 'b'.repeat(units + 1), 'a'.repeat(units - 2) + '😀' + 'b'.repeat(2 * units)]) {
     const text = answers(ticker);
     const expected = linux(Buffer.from(text, 'utf8'));
     const got = await run([text]);
@@ -56,12 +66,13 @@ test('typed text past the 4,096 units of a read is taken in parts, a pair split 
   }
 });
 
-test('bytes past the 65,536 of a read are taken in parts', async () => {
-  for (const size of [65535, 65536, 65537, 200000]) {
-    const bytes = Buffer.from(answers('x'.repeat(size - answers('').length)), 'utf8');
-    assert.equal(bytes.length, size, 'the input made');
-    const expected = linux(bytes);
-    const got = await run([new Uint8Array(bytes)]);
+test('bytes past those of a read are taken in parts', async () => {
+  assert.ok(room.bytes > answers('').length, `reads of ${room.bytes} bytes`);
+  for (const size of [room.bytes - 1, room.bytes, room.bytes + 1, 3 * room.bytes + 5]) {
+    const input = Buffer.from(answers('x'.repeat(size - answers('').length)), 'utf8');
+    assert.equal(input.length, size, 'the input made');
+    const expected = linux(input);
+    const got = await run([new Uint8Array(input)]);
     assert.equal(got.status, expected.status, `status, ${size} bytes`);
     assert.ok(got.out.equals(expected.out), `standard output, ${size} bytes`);
   }
