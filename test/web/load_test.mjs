@@ -5,7 +5,8 @@
 // again past its cache, which keeps the scripts of the page before.
 // Usage: SITE_FOLDER=... LINUX_PROGRAM=... SITE_ADDRESS=... node --test test/web/load_test.mjs
 import assert from 'node:assert/strict';
-import { example, loadAgain, pageTest, prompts, setUp, waitForEnd, waitForScreenEnd } from './support.mjs';
+import { engine } from './browser.mjs';
+import { example, loadAgain, pageTest, prompts, screen, setUp, waitForEnd, waitForScreenEnd } from './support.mjs';
 
 setUp();
 
@@ -55,4 +56,33 @@ pageTest('a script that does not load is said so, and Start again loads the page
     await Promise.all([page.waitForEvent('load'), page.click('#restart')]);
     await waitForScreenEnd(page, prompts[0]);
   }
+});
+
+// Ctrl-C before the program has loaded ends the run there: the program
+// that then arrives does not start.
+pageTest('Ctrl-C while the program loads ends the run, and the program that arrives after does not start', {
+  skip: engine === 'webkit' && 'WebKit\'s driver cannot hold a request back',
+}, async (page) => {
+  let release = null;
+  const held = new Promise((resolve) => { release = resolve; });
+  await page.route('**/sell-ladder.wasm', async (route) => {
+    await held;
+    await route.continue();
+  });
+  await page.reload();
+  await page.waitForFunction(() => document.getElementById('status').textContent === 'loading…');
+  await page.focus('.xterm-helper-textarea');
+  await page.keyboard.press('Control+C');
+  const end = await waitForEnd(page);
+  assert.deepEqual([end.status, end.words], [130, 'stopped (Ctrl-C): ended with status 130'], 'the end at Ctrl-C');
+  release();
+  // The program arrives, compiles and is let go of.
+  await page.waitForFunction(() => performance.getEntriesByType('resource')
+    .some((entry) => entry.name.endsWith('/sell-ladder.wasm') && entry.responseEnd > 0));
+  await page.waitForTimeout(500);
+  assert.equal(await page.textContent('#status'), 'stopped (Ctrl-C): ended with status 130', 'the status once it arrived');
+  assert.ok(!(await screen(page)).includes(prompts[0].trim()), 'the program started after Ctrl-C');
+  await page.unroute('**/sell-ladder.wasm');
+  await page.click('#restart');
+  await waitForScreenEnd(page, prompts[0]);
 });
