@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import { engine } from './browser.mjs';
 import {
-  banner, example, exampleEchoed, linux, linuxScreen, outputDigest, outputFolder, pageTest, paste,
+  banner, example, exampleEchoed, fillField, linux, linuxScreen, outputDigest, outputFolder, pageTest, paste,
   prompts, runAnswers, screen, setUp, sha256, summary, typeAnswers, typeRestOfExample, typeText,
   waitForEnd, waitForHooks, waitForScreenEnd, withHooks,
 } from './support.mjs';
@@ -317,6 +317,20 @@ pageTest('a pasted Tab is part of the answer', {}, async (page) => {
   // The terminal shows the Tab as the blank cells up to the next tab stop.
   assert.ok(/Ticker: A +B - Cost Of 100 Shares/.test(await screen(page)), 'the pasted Tab did not reach the program');
 });
+
+// What follows a Backspace in the same piece of input is typed once the
+// Backspace has been drawn, an escape's text too: the line the program
+// reads is the one the screen shows.
+pageTest('a Backspace and an escape sequence in one piece of input: the program reads what the screen shows', {},
+  async (page) => {
+    await waitForScreenEnd(page, prompts[0]);
+    await fillField(page, '#answers', `${['ab\x7f\x1b[Ac', ...example.slice(1)].join('\n')}\n`);
+    await page.click('#type-answers');
+    await waitForScreenEnd(page, banner());
+    const shown = await screen(page);
+    assert.ok(shown.startsWith(`${prompts[0]}a[Ac\n`), `the line on the screen:\n${shown}`);
+    assert.ok(shown.includes(summary('A[AC', '100')), `the line the program read:\n${shown}`);
+  });
 
 pageTest('the terminal refits when its frame changes width', {}, async (page) => {
   await waitForScreenEnd(page, prompts[0]);
