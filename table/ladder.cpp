@@ -36,15 +36,17 @@ constexpr FractionEnding<16> take_ending(std::string_view(row_end_and_sell_text.
 constexpr std::size_t row_max_size = price_ending.after.size() + gain_ending.after.size() +
                                      take_ending.after.size() + 3 * money_text_max_size +
                                      money_column_overrun_max;
-// Rows written between two checks of the output: the room they need is a
-// small part of a block, so that blocks go out nearly full.
-constexpr std::size_t block_rows = 48;
-static_assert(sell_text.size() + block_rows * row_max_size <= console::Output::block_size / 4);
-
 using money_detail::put;
 
 // Set by the build: whether a block of rows is called through a pointer.
 constexpr bool block_per_call = SELL_LADDER_BLOCK_PER_CALL;
+
+// Rows written between two checks of the output: the room they need is a
+// small part of a block, so that blocks go out nearly full. A block that
+// is a call of its own is shorter: V8 moves it to optimized code only
+// between calls, and in the page the ladder then reaches that code sooner.
+constexpr std::size_t block_rows = block_per_call ? 32 : 48;
+static_assert(sell_text.size() + block_rows * row_max_size <= console::Output::block_size / 4);
 
 // The ladder as it runs: the values of ShowMeTheMoney, a column for each
 // amount, and whether the last row is written.
