@@ -6,6 +6,7 @@
 // (test/web/support.mjs).
 // Usage: SITE_FOLDER=... LINUX_PROGRAM=... SITE_ADDRESS=... node --test test/web/table_test.mjs
 import assert from 'node:assert/strict';
+import { engine } from './browser.mjs';
 import {
   clipboardText, downloaded, downloadedCsv, example, ladderCases, linux, linuxLadder, pageTest, plain, prompts, rows,
   runAnswers, setUp, sha256, shownTable, summary, typeAnswers, waitForEnd, waitForScreenEnd,
@@ -88,6 +89,24 @@ pageTest('a 1,000,000-row ladder: the first 1,000 rows in the table, all of them
       throw new Error(`CSV row ${i + 1}: expected ${want}, got ${got}`);
     }
   }
+});
+
+// Start again while a long ladder's CSV is being made: that ladder is no
+// longer the page's, and its CSV never downloads.
+pageTest('Start again while the CSV is being made: the old ladder\'s CSV never downloads', {
+  skip: engine !== 'chromium' && 'only Chromium\'s driver tells of every download as it starts',
+}, async (page) => {
+  await runAnswers(page, ['x', '3.7', '0', '999999', '1']);
+  const downloads = [];
+  page.on('download', (download) => downloads.push(download.suggestedFilename()));
+  await page.click('#csv');
+  await page.waitForFunction(() => document.getElementById('csv-status').textContent === 'Making the CSV…');
+  await page.click('#restart');
+  await waitForScreenEnd(page, prompts[0]);
+  // Longer than the CSV takes: a download of it would have started.
+  await page.waitForTimeout(3000);
+  assert.deepEqual(downloads, [], 'downloads after Start again');
+  assert.equal(await page.textContent('#csv-status'), '', 'what the page says of the CSV');
 });
 
 pageTest('Copy and Save give the standard output so far, byte for byte, named after the ticker', {}, async (page) => {
