@@ -91,17 +91,17 @@ for (const [name, at, steps] of cases) {
   });
 }
 
-// Each case is the one its seed makes; seeds 1 to 3 run unless
-// INPUT_METHODS_SEED=N asks for seed N alone.
-const seeds = process.env.INPUT_METHODS_SEED ? [Number(process.env.INPUT_METHODS_SEED)] : [1, 2, 3];
-for (const seed of seeds) {
-  pageTest(`keyboards, input methods and real keys mixed: each answer is what a text box holds (INPUT_METHODS_SEED=${seed})`,
+// Each case is the one its number makes; cases 1 to 3 run unless
+// INPUT_METHODS_CASE=N asks for case N alone.
+const mixes = process.env.INPUT_METHODS_CASE ? [Number(process.env.INPUT_METHODS_CASE)] : [1, 2, 3];
+for (const number of mixes) {
+  pageTest(`keyboards, input methods and real keys mixed: each answer is what a text box holds (INPUT_METHODS_CASE=${number})`,
     { phone: true, skip }, async (page) => {
       // A ticker of any text, a number of shares of digits (one at least),
       // and the example's ladder.
       const answers = exampleWith(null, []);
-      answers[0] = [...randomSteps(seed * 2, 8), enter];
-      answers[1] = [...randomSteps(seed * 2 + 1, 8, { digits: true }), { commit: '1' }, enter];
+      answers[0] = [...randomSteps(number * 2, 8), enter];
+      answers[1] = [...randomSteps(number * 2 + 1, 8, { digits: true }), { commit: '1' }, enter];
       await holdToTextBox(page, answers);
     });
 }

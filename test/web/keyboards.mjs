@@ -107,11 +107,11 @@ export const typedChars = (text) => Array.from(text, (ch) => ({ commit: ch }));
 // The Backspace of an Android keyboard outside a composition.
 export const backspace = { command: 'DeleteBackward' };
 
-// `count` steps of every kind, drawn from the numbers that `seed` makes
+// `count` steps of every kind, drawn from the numbers that `start` makes
 // (typing_cases.mjs): the randomized mix of keyboards and real keys. With
 // `digits`, the text they type is digits alone.
-export function randomSteps(seed, count, { digits = false } = {}) {
-  const next = numbers(seed);
+export function randomSteps(start, count, { digits = false } = {}) {
+  const next = numbers(start);
   const pick = (list) => list[Math.floor(next() * list.length)];
   const words = digits ? ['1', '25', '307'] : ['ab', 'straße', 'abc', '株', 'gupiao', 'xyz'];
   const kinds = [
