@@ -19,11 +19,6 @@ export class LineEditor {
     return this.typed.length === 0;
   }
 
-  // The line typed so far.
-  text() {
-    return this.typed.map((entry) => entry.text).join('');
-  }
-
   // Forgets the line (it was handed over): what is on the screen stays.
   clear() {
     this.typed = [];

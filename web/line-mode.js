@@ -25,7 +25,7 @@ export class LineModeAddon {
     this.reader = null;  // resolves the line the reader waits for
     this.pasted = new PastedLines();
     this.erasing = false;  // a Backspace waits for xterm.js to say what it drew
-    this.deferred = [];  // keys typed meanwhile
+    this.waiting = [];  // the steps typed meanwhile (draw)
     this.typedAny = false;  // whether anything has been typed
     this.line = [];  // the line as typed so far (its code points), drawn or waiting to be
     this.box = null;  // the terminal's textarea, which holds the line (listenToTextarea)
@@ -97,87 +97,78 @@ export class LineModeAddon {
     }
   }
 
-  // Types `data` (keys) at the line.
+  // Types `data` (keys) at the line: what each key does to the line is
+  // done to it now, and drawn in turn (draw).
   type(data) {
-    if (this.terminal === null) {
-      return;
+    if (this.terminal === null || data.startsWith('\x1b')) {
+      return;  // arrows and other keys that send escape sequences
     }
-    this.keep(data);
-    this.draw(data);
+    for (const ch of data) {
+      if (ch === '\r' || ch === '\n') {
+        this.draw({ end: `${this.line.join('')}\n` });
+        this.line = [];
+      } else if (ch === '\x7f' || ch === '\b') {
+        if (this.line.length > 0) {
+          this.line.pop();
+          this.draw({ erase: true });
+        }
+      } else if (ch === '\x04') {
+        this.draw({ end: this.line.length === 0 ? null : this.line.join(''), open: true });
+        this.line = [];
+      } else if (ch === '\x03') {
+        this.line = [];
+        this.draw({ interrupt: true });
+        break;
+      } else if (ch.codePointAt(0) >= 0x20 || ch === '\t') {
+        this.line.push(ch);
+        this.draw({ echo: ch });
+      }
+    }
     this.box?.sync();
   }
 
-  // The line as `data` leaves it once drawn (draw() holds the meaning of
-  // each key).
-  keep(data) {
-    if (data.startsWith('\x1b')) {
+  // Draws one key's `step`: a character echoed, one erased, the line ended
+  // (`open`: with no line feed) or an interrupt. While a Backspace waits
+  // for xterm.js to say what it drew, the steps after it wait their turn.
+  draw(step) {
+    if (this.erasing) {
+      this.waiting.push(step);
       return;
     }
-    for (const ch of data) {
-      if (ch === '\r' || ch === '\n' || ch === '\x04' || ch === '\x03') {
-        this.line = [];
-        if (ch === '\x03') {
-          return;
-        }
-      } else if (ch === '\x7f' || ch === '\b') {
-        this.line.pop();
-      } else if (ch.codePointAt(0) >= 0x20 || ch === '\t') {
-        this.line.push(ch);
-      }
-    }
-  }
-
-  // Draws `data` (keys). While a Backspace waits for xterm.js to say what
-  // it drew, what is typed next waits its turn; `rest` marks what was
-  // typed after that Backspace.
-  draw(data, rest = false) {
     if (this.terminal === null) {
       return;
     }
-    if (this.erasing) {
-      this.deferred.push(data);
-      return;
-    }
-    if (!rest && data.startsWith('\x1b')) {
-      return;  // arrows and other keys that send escape sequences
-    }
-    const chars = Array.from(data);
-    for (let i = 0; i < chars.length && this.terminal !== null; ++i) {
-      const ch = chars[i];
-      if (ch === '\r' || ch === '\n') {
+    if (step.echo !== undefined) {
+      this.typedAny = true;
+      this.editor.echo(step.echo);
+    } else if (step.erase) {
+      this.erasing = true;
+      this.editor.erase(() => this.erased());
+    } else if (step.end !== undefined) {
+      if (!step.open) {
         this.terminal.write('\n');
-        this.end(this.editor.text() + '\n');
-      } else if (ch === '\x7f' || ch === '\b') {
-        if (!this.editor.empty) {
-          this.erasing = true;
-          const after = chars.slice(i + 1).join('');
-          this.editor.erase(() => this.erased(after));
-          return;
-        }
-      } else if (ch === '\x04') {
-        this.end(this.editor.empty ? null : this.editor.text());
-      } else if (ch === '\x03') {
-        this.terminal.write('^C\n');
-        for (const listener of [...this.interruptListeners]) {
-          listener();
-        }
-        return;
-      } else if (ch.codePointAt(0) >= 0x20 || ch === '\t') {
-        this.typedAny = true;
-        this.editor.echo(ch);
+      }
+      this.end(step.end);
+    } else {
+      this.terminal.write('^C\n');
+      for (const listener of [...this.interruptListeners]) {
+        listener();
       }
     }
   }
 
-  // A Backspace is done: types what came after it, then what waited.
-  erased(after) {
+  // A Backspace is drawn: draws the steps that waited for it, up to the
+  // next Backspace.
+  erased() {
     this.erasing = false;
-    const waiting = this.deferred.splice(0);
-    if (after !== '') {
-      this.draw(after, true);
-    }
-    for (const piece of waiting) {
-      this.draw(piece);
+    const waiting = this.waiting;
+    this.waiting = [];
+    for (let i = 0; i < waiting.length; ++i) {
+      this.draw(waiting[i]);
+      if (this.erasing) {
+        this.waiting = waiting.slice(i + 1).concat(this.waiting);
+        return;
+      }
     }
   }
 
