@@ -6,7 +6,8 @@
 // every program once, in an order that turns round by round; a ladder's
 // figures are medians over the rounds: each program's time, and its time
 // over the earlier program's and over cat's in the same round. Then the
-// peak memory of a short and a long table, and the start-up to the first
+// peak memory of a short and a long table and of answers of 1 GB (the
+// shares' digits, the ticker, the closing line), and the start-up to the first
 // prompt, also of each OTHER_PROGRAM given (the packaged one, say), under
 // its NAME; the other programs run in the rounds too.
 //
@@ -206,6 +207,44 @@ int main(int argc, char** argv) {
   const long long_rss = run({program}, long_answers, "/dev/null").max_rss_kib;
   std::printf("peak memory, 11 rows / 10,000,001 rows:  %ld KiB / %ld KiB (difference %ld KiB)\n",
               short_rss, long_rss, long_rss - short_rss);
+
+  // Answers of 1 GB, each written to a file of its own in turn: the shares
+  // as digits and the ticker, both kept (the summary line shows them), and
+  // the closing line, dropped as it is read. Each run's peak is set against
+  // the short table's, less the answer's own length.
+  constexpr long long answer_bytes = 1'000'000'000;
+  const struct {
+    const char* name;
+    const char* before;
+    char fill;
+    const char* after;
+    bool kept;
+  } long_answers_of[] = {
+      {"shares of 1 GB of digits", "x\n", '1', "\n0\n10\n1\n\n", true},
+      {"a ticker of 1 GB", "", 'a', "\n3.7\n0\n10\n1\n\n", true},
+      {"a closing line of 1 GB", "x\n3.7\n0\n10\n1\n", 'z', "\n", false},
+  };
+  const std::string long_answer = dir + "/answers-1gb";
+  std::printf(
+      "peak memory with an answer of %lld bytes, over the 11 rows' and the answer's "
+      "length:\n",
+      answer_bytes);
+  for (const auto& a : long_answers_of) {
+    {
+      std::ofstream file(long_answer, std::ios::binary);
+      file << a.before;
+      const std::string block(std::size_t{1} << 20, a.fill);
+      for (long long left = answer_bytes; left > 0; left -= static_cast<long long>(block.size())) {
+        file.write(block.data(), std::min<long long>(left, static_cast<long long>(block.size())));
+      }
+      file << a.after;
+    }
+    const long rss = run({program}, long_answer, "/dev/null").max_rss_kib;
+    const long kept = a.kept ? static_cast<long>(answer_bytes / 1024) : 0;
+    std::printf("  %-26s %ld KiB (%+ld KiB)\n", (std::string(a.name) + ":").c_str(), rss,
+                rss - short_rss - kept);
+  }
+  std::remove(long_answer.c_str());
 
   // Start-up: from the spawn to the end of the input at the first prompt
   // (standard input is /dev/null), against an empty program built alike.

@@ -31,14 +31,14 @@ bool LineReader::fill() {
   return true;
 }
 
-LineReader::Status LineReader::read_line(std::string& line) {
+LineReader::Status LineReader::read_line(base::TextBuffer& line) {
   line.clear();
   return next_line(&line);
 }
 
 LineReader::Status LineReader::skip_line() { return next_line(nullptr); }
 
-LineReader::Status LineReader::next_line(std::string* line) {
+LineReader::Status LineReader::next_line(base::TextBuffer* line) {
   bool any = false;
   for (;;) {
     if (pending_.empty() && !fill()) {

@@ -2,8 +2,9 @@
 
 #include <cstddef>
 #include <memory>
-#include <string>
 #include <string_view>
+
+#include "base/text_buffer.hpp"
 
 namespace sell_ladder::console {
 
@@ -17,10 +18,12 @@ class LineReader {
 
   LineReader();
 
-  // The next line into `line`. `end` if the input was already at its end (a
-  // last line without a break is still a line); `error` if reading failed.
+  // The next line into `line`, in its length and the reader's buffer (a
+  // base::TextBuffer grows without a copy). `end` if the input was already at
+  // its end (a last line without a break is still a line); `error` if
+  // reading failed.
   //   "a\r\nb" -> "a", "b", end     "\r\r" -> "", "", end    "" -> end
-  Status read_line(std::string& line);
+  Status read_line(base::TextBuffer& line);
 
   // The next line, dropped as it is read: read_line's status, in no more
   // memory than the reader's buffer, however long the line.
@@ -33,7 +36,7 @@ class LineReader {
  private:
   bool fill();
   // read_line into `line`, or skip_line where it is null.
-  Status next_line(std::string* line);
+  Status next_line(base::TextBuffer* line);
 
   std::unique_ptr<char[]> buffer_;
   std::string_view pending_;

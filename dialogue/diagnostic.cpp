@@ -64,7 +64,7 @@ std::string number_problem(const Failure& failure) {
   switch (failure.number_error) {
     case NumberError::empty: return "it is empty";
     case NumberError::bad_character:
-      return quote(character_at(failure.answer, failure.position)) + " at " + at +
+      return quote(character_at(failure.answer.view(), failure.position)) + " at " + at +
              " is not allowed there";
     case NumberError::space_inside: return "white space at " + at + " stands inside the number";
     case NumberError::misplaced_underscore:
@@ -145,14 +145,14 @@ std::string diagnostic(const Failure& failure) {
     case Failure::Kind::not_utf8:
       text += answer_name(failure.question);
       text += ' ';
-      text += quote(failure.answer);
+      text += quote(failure.answer.view());
       text += " is not UTF-8 text: byte " + std::to_string(failure.position + 1) +
               " does not begin a valid character";
       break;
     case Failure::Kind::not_a_number:
       text += answer_name(failure.question);
       text += ' ';
-      text += quote(failure.answer);
+      text += quote(failure.answer.view());
       text += " is not a number: " + number_problem(failure) + "; ";
       text += number_forms;
       break;

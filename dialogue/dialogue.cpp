@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/text_buffer.hpp"
 #include "dialogue/number_syntax.hpp"
 #include "dialogue/printed_text.hpp"
 #include "dialogue/summary.hpp"
@@ -16,6 +17,9 @@
 // numbers, stopfloatstr, incrementfloatstr as money text); valuecostfloat is
 // the total cost (shares times cost), valuecost its money text and
 // valuecostprintstr the summary line.
+// The answers are kept in base::TextBuffer and written out from there, never
+// copied: a run takes the answers' length and a constant, however long they
+// are.
 // The ladder's names: table/ladder.hpp.
 
 namespace sell_ladder::dialogue {
@@ -49,7 +53,7 @@ std::optional<Failure> line_failure(const LineReader& in, LineReader::Status sta
 
 // Writes and flushes the prompt, then reads the answer, which must be UTF-8.
 std::optional<Failure> ask(LineReader& in, Output& out, Question question, std::string_view prompt,
-                           std::string& answer) {
+                           base::TextBuffer& answer) {
   out.write(prompt);
   if (!out.flush()) {
     return write_failure(out);
@@ -59,7 +63,7 @@ std::optional<Failure> ask(LineReader& in, Output& out, Question question, std::
   }
   // The one check of the answer's bytes: what reads it later may take it
   // as well-formed.
-  if (const auto bad = text::first_invalid_utf8(answer)) {
+  if (const auto bad = text::first_invalid_utf8(answer.view())) {
     return Failure{.kind = Failure::Kind::not_utf8,
                    .question = question,
                    .answer = std::move(answer),
@@ -70,11 +74,12 @@ std::optional<Failure> ask(LineReader& in, Output& out, Question question, std::
 
 // Asks a question whose answer is a number, and reads it at once.
 std::optional<Failure> ask_number(LineReader& in, Output& out, Question question,
-                                  std::string_view prompt, std::string& answer, double& number) {
+                                  std::string_view prompt, base::TextBuffer& answer,
+                                  double& number) {
   if (auto failure = ask(in, out, question, prompt, answer)) {
     return failure;
   }
-  const NumberRead read = read_number(answer);
+  const NumberRead read = read_number(answer.view());
   if (read.error != NumberError::none) {
     return Failure{.kind = Failure::Kind::not_a_number,
                    .question = question,
@@ -89,11 +94,11 @@ std::optional<Failure> ask_number(LineReader& in, Output& out, Question question
 }  // namespace
 
 std::optional<Failure> run_dialogue(LineReader& in, Output& out) {
-  std::string ticker;
-  std::string shares;
-  std::string cost;
-  std::string stop;
-  std::string increment;
+  base::TextBuffer ticker;
+  base::TextBuffer shares;
+  base::TextBuffer cost;
+  base::TextBuffer stop;
+  base::TextBuffer increment;
   double sharesfloat = 0;
   double costfloat = 0;
   double stopfloat = 0;
@@ -127,19 +132,19 @@ std::optional<Failure> run_dialogue(LineReader& in, Output& out) {
 
   const double valuecostfloat = sharesfloat * costfloat;
   const std::string valuecost = table::money_text(valuecostfloat);
-  const std::string valuecostprintstr =
-      summary_line(ticker, shares, cost, valuecost, stopfloatstr, incrementfloatstr);
+  const SummaryLine valuecostprintstr{ticker.view(), shares.view(), cost.view(),
+                                      valuecost,     stopfloatstr,  incrementfloatstr};
   const std::string banner = banner_line();
 
   out.write(banner);
   out.write("\n");
-  out.write(valuecostprintstr);
+  valuecostprintstr.write_to(out);
   out.write("\n\n");
   table::ShowMeTheMoney(stopfloat, costfloat, incrementfloat, sharesfloat, out);
   if (out.failed()) {
     return write_failure(out);
   }
-  out.write(valuecostprintstr);
+  valuecostprintstr.write_to(out);
   out.write("\n");
   out.write(banner);
   out.write("\n");

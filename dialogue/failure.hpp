@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 
+#include "base/text_buffer.hpp"
 #include "dialogue/number_syntax.hpp"
 #include "table/endless.hpp"
 
@@ -24,7 +24,7 @@ struct Failure {
   };
   Kind kind = Kind::input_ended;
   Question question = Question::ticker;
-  std::string answer{};
+  base::TextBuffer answer{};
   NumberError number_error = NumberError::none;
   std::size_t position = 0;
   table::EndlessCheck endless{};

@@ -1,16 +1,14 @@
 #include "dialogue/number_syntax.hpp"
 
-#include <algorithm>
+#include <array>
 #include <cassert>
 #include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <limits>
-#include <optional>
-#include <string>
 
 #include "base/std_fallback.hpp"
 #include "text/number_characters.hpp"
+#include "text/utf8.hpp"
 
 namespace sell_ladder::dialogue {
 namespace {
@@ -21,161 +19,246 @@ bool is_space(char c) noexcept {
 
 bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
 
-// True if `text` is `word` in any mix of upper and lower case.
-bool equals_word(std::string_view text, std::string_view word) noexcept {
-  return std::equal(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) {
-    return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-  });
+// The ASCII character that the code point at the front of `text`, which
+// must not be empty, reads as.
+char front_character(std::string_view text) noexcept {
+  assert(!text.empty());
+  return text::number_character(text::decode_utf8(text).value);
 }
 
-// The grammar over the mapped, trimmed text, gathering the digits, the point
-// and the exponent (without underscores) for the conversion.
-class Scanner {
+// The answer's characters in turn, each as the ASCII character it reads as
+// (text::number_character), and the 1-based position of the current one.
+// The answer is read once, front to back, and nothing of it is copied.
+class Characters {
  public:
-  Scanner(std::string_view text, std::size_t offset) : text_(text), offset_(offset) {}
+  explicit Characters(std::string_view answer) : rest_(answer) {}
 
-  // A digit run with single underscores between digits; returns its length.
-  std::size_t digits() {
-    std::size_t count = 0;
-    while (at_ < text_.size()) {
-      const char c = text_[at_];
-      if (is_digit(c)) {
-        clean_.push_back(c);
-        ++count;
-        ++at_;
-      } else if (c == '_' && count > 0 && at_ + 1 < text_.size() && is_digit(text_[at_ + 1])) {
-        ++at_;
-      } else {
-        break;
-      }
+  bool empty() const noexcept { return rest_.empty(); }
+  // The current character, or NUL past the end (which no syntax takes).
+  char peek() const noexcept { return rest_.empty() ? '\0' : front_character(rest_); }
+  // The character after the current one, or NUL past the end.
+  char peek_next() const noexcept {
+    if (rest_.empty()) {
+      return '\0';
     }
-    return count;
+    const std::string_view after = rest_.substr(text::decode_utf8(rest_).size);
+    return after.empty() ? '\0' : front_character(after);
   }
-
-  bool take(char c) {
-    if (at_ < text_.size() && text_[at_] == c) {
-      ++at_;
+  // Moves to the next character; not empty().
+  void next() noexcept {
+    assert(!rest_.empty());
+    rest_.remove_prefix(text::decode_utf8(rest_).size);
+    ++position_;
+  }
+  bool take(char c) noexcept {
+    if (!rest_.empty() && peek() == c) {
+      next();
       return true;
     }
     return false;
   }
-
-  bool take_either(char a, char b) { return take(a) || take(b); }
-
-  bool done() const noexcept { return at_ == text_.size(); }
-  char peek() const noexcept { return text_[at_]; }
-  std::size_t at() const noexcept { return at_; }
-  std::string_view rest() const noexcept { return text_.substr(at_); }
-  std::string& clean() noexcept { return clean_; }
-
-  // The error for the character where scanning stopped (or for the end).
-  NumberRead error_here() const {
-    const std::size_t position = offset_ + at_ + 1;
-    if (done()) {
-      return {0, NumberError::missing_digit, position};
+  bool take_either(char a, char b) noexcept { return take(a) || take(b); }
+  // Whether nothing but white space is left: the answer may end in it.
+  bool done() const noexcept {
+    Characters ahead = *this;
+    while (!ahead.empty() && is_space(ahead.peek())) {
+      ahead.next();
     }
-    const char c = peek();
-    if (is_space(c)) {
-      return {0, NumberError::space_inside, position};
+    return ahead.empty();
+  }
+  std::size_t position() const noexcept { return position_; }
+
+ private:
+  std::string_view rest_;
+  std::size_t position_ = 1;
+};
+
+// Whether the rest of the answer is `word` in any mix of upper and lower
+// case, then only white space; takes it if so.
+bool take_word(Characters& at, std::string_view word) noexcept {
+  Characters ahead = at;
+  for (const char w : word) {
+    const char c = ahead.peek();
+    if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != w) {
+      return false;
     }
-    if (c == '_') {
-      return {0, NumberError::misplaced_underscore, position};
+    ahead.next();
+  }
+  if (!ahead.done()) {
+    return false;
+  }
+  at = ahead;
+  return true;
+}
+
+// The error for the character where reading stopped (or for the end).
+NumberRead error_at(const Characters& at) noexcept {
+  if (at.done()) {
+    return {0, NumberError::missing_digit, at.position()};
+  }
+  const char c = at.peek();
+  if (is_space(c)) {
+    return {0, NumberError::space_inside, at.position()};
+  }
+  if (c == '_') {
+    return {0, NumberError::misplaced_underscore, at.position()};
+  }
+  return {0, NumberError::bad_character, at.position()};
+}
+
+// A decimal numeral's value as 0.D * 10^exponent, D its significant digits
+// (from the first nonzero one) cut to kept_digits, and whether a nonzero
+// digit was cut. Halfway between two doubles lies a decimal of at most 767
+// significant digits, so a nonzero digit past the kept ones only says on
+// which side of such a point the value lies, and a single 1 in its place
+// says the same: the numeral keeps what rounding needs in a fixed size,
+// however many digits the answer has.
+class Significand {
+ public:
+  static constexpr std::size_t kept_digits = 800;
+
+  // One digit of the whole part or the fraction, in order; `whole` for a
+  // digit before the point.
+  void add(char digit, bool whole) noexcept {
+    assert(is_digit(digit));
+    if (count_ == 0 && digit == '0') {
+      if (!whole) {
+        --exponent_;  // a zero between the point and the first nonzero digit
+      }
+      return;
     }
-    return {0, NumberError::bad_character, position};
+    if (whole) {
+      ++exponent_;
+    }
+    if (count_ < kept_digits) {
+      digits_[count_++] = digit;
+    } else if (digit != '0') {
+      cut_nonzero_ = true;
+    }
+  }
+
+  // Adds `power` to the exponent; |power| is at most exponent_limit.
+  void scale(std::int64_t power) noexcept { exponent_ += power; }
+
+  // The magnitude, the nearest double, exact ties to even; +inf past the
+  // largest double and 0 below the smallest subnormal.
+  double value() const {
+    if (count_ == 0) {
+      return 0;
+    }
+    // The leading digit's power of ten: far outside the doubles' range the
+    // value is plainly infinite or zero, and the exponent stays short.
+    const std::int64_t lead = exponent_ - 1;
+    constexpr std::int64_t beyond = 400;  // 10^400 > DBL_MAX, 10^-400 < half the least subnormal
+    if (lead > beyond || lead < -beyond) {
+      return lead > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    }
+    // "d.ddd…[1]e±lead"
+    std::array<char, kept_digits + 16> text{};
+    std::size_t size = 0;
+    text[size++] = digits_[0];
+    text[size++] = '.';
+    for (std::size_t i = 1; i < count_; ++i) {
+      text[size++] = digits_[i];
+    }
+    if (cut_nonzero_) {
+      text[size++] = '1';
+    }
+    text[size++] = 'e';
+    const auto exponent_end = std::to_chars(text.data() + size, text.data() + text.size(), lead);
+    assert(exponent_end.ec == std::errc());
+    size = static_cast<std::size_t>(exponent_end.ptr - text.data());
+    double magnitude = 0;
+    const auto converted = base::from_chars(text.data(), text.data() + size, magnitude);
+    assert(converted.ptr == text.data() + size);
+    if (converted.ec == std::errc::result_out_of_range) {
+      return lead > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    }
+    return magnitude;
   }
 
  private:
-  std::string_view text_;
-  std::size_t offset_;
-  std::size_t at_ = 0;
-  std::string clean_;
+  std::array<char, kept_digits> digits_{};
+  std::size_t count_ = 0;
+  std::int64_t exponent_ = 0;
+  bool cut_nonzero_ = false;
 };
 
-// Saturating decimal value of a digit run, enough to tell huge from tiny.
-std::int64_t saturated(std::string_view digits) noexcept {
-  constexpr std::int64_t limit = std::int64_t{1} << 40;
-  std::int64_t value = 0;
-  for (const char c : digits) {
-    value = std::min(limit, value * 10 + (c - '0'));
+// Saturates a decimal exponent's digits: past this the value is infinite or
+// zero whatever the mantissa, and adding the mantissa's own shift (at most
+// the answer's length) cannot overflow.
+constexpr std::int64_t exponent_limit = std::int64_t{1} << 60;
+
+// A digit run with single underscores between digits, each digit handed to
+// `digit`; returns how many digits it had.
+template <class Digit>
+std::size_t read_digits(Characters& at, Digit&& digit) {
+  std::size_t count = 0;
+  for (;;) {
+    const char c = at.peek();
+    if (is_digit(c)) {
+      digit(c);
+      ++count;
+      at.next();
+    } else if (c == '_' && count > 0 && is_digit(at.peek_next())) {
+      at.next();
+    } else {
+      return count;
+    }
   }
-  return value;
 }
 
 }  // namespace
 
 NumberRead read_number(std::string_view answer) {
-  const std::string mapped = text::map_to_ascii(answer);
-  const std::string_view all = mapped;
-  const auto first = std::find_if_not(all.begin(), all.end(), is_space);
-  if (first == all.end()) {
+  Characters at(answer);
+  while (!at.empty() && is_space(at.peek())) {
+    at.next();
+  }
+  if (at.empty()) {
     return {0, NumberError::empty, 0};
   }
-  const auto last = std::find_if_not(all.rbegin(), all.rend(), is_space).base();
-  const auto offset = static_cast<std::size_t>(first - all.begin());
-  Scanner scan(std::string_view(&*first, static_cast<std::size_t>(last - first)), offset);
 
-  const bool negative = scan.take('-');
+  const bool negative = at.take('-');
   if (!negative) {
-    scan.take('+');
+    at.take('+');
   }
   const auto sign = [negative](double magnitude) {
     return NumberRead{negative ? -magnitude : magnitude, NumberError::none, 0};
   };
-  if (equals_word(scan.rest(), "inf") || equals_word(scan.rest(), "infinity")) {
+  if (take_word(at, "inf") || take_word(at, "infinity")) {
     return sign(std::numeric_limits<double>::infinity());
   }
-  if (equals_word(scan.rest(), "nan")) {
+  if (take_word(at, "nan")) {
     return sign(std::numeric_limits<double>::quiet_NaN());
   }
 
-  const std::size_t whole = scan.digits();
+  Significand significand;
+  const std::size_t whole = read_digits(at, [&](char d) { significand.add(d, true); });
   std::size_t fraction = 0;
-  if (scan.take('.')) {
-    scan.clean().push_back('.');
-    fraction = scan.digits();
+  if (at.take('.')) {
+    fraction = read_digits(at, [&](char d) { significand.add(d, false); });
   }
   if (whole + fraction == 0) {
-    return scan.error_here();
+    return error_at(at);
   }
-  const std::size_t mantissa_end = scan.clean().size();
-  std::int64_t exponent = 0;
-  if (scan.take_either('e', 'E')) {
-    scan.clean().push_back('e');
-    const bool exponent_negative = scan.take('-');
-    if (exponent_negative) {
-      scan.clean().push_back('-');
-    } else {
-      scan.take('+');
+  if (at.take_either('e', 'E')) {
+    const bool exponent_negative = at.take('-');
+    if (!exponent_negative) {
+      at.take('+');
     }
-    const std::size_t exponent_start = scan.clean().size();
-    if (scan.digits() == 0) {
-      return scan.error_here();
+    std::int64_t exponent = 0;
+    if (read_digits(at, [&](char d) {
+          exponent = exponent >= exponent_limit / 10 ? exponent_limit : exponent * 10 + (d - '0');
+        }) == 0) {
+      return error_at(at);
     }
-    exponent = saturated(std::string_view(scan.clean()).substr(exponent_start));
-    if (exponent_negative) {
-      exponent = -exponent;
-    }
+    significand.scale(exponent_negative ? -exponent : exponent);
   }
-  if (!scan.done()) {
-    return scan.error_here();
+  if (!at.done()) {
+    return error_at(at);
   }
-
-  const std::string& clean = scan.clean();
-  double magnitude = 0;
-  const auto converted = base::from_chars(clean.data(), clean.data() + clean.size(), magnitude);
-  assert(converted.ptr == clean.data() + clean.size());
-  if (converted.ec == std::errc::result_out_of_range) {
-    // Out of range is either past the largest double or below the smallest
-    // subnormal; the decimal exponent of the leading nonzero digit tells which.
-    const std::string_view mantissa = std::string_view(clean).substr(0, mantissa_end);
-    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
-    const std::size_t lead = mantissa.find_first_not_of("0.");
-    assert(lead != std::string_view::npos);
-    const auto lead_exponent = static_cast<std::int64_t>(point) - static_cast<std::int64_t>(lead) -
-                               (lead < point ? 1 : 0) + exponent;
-    magnitude = lead_exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-  }
-  return sign(magnitude);
+  return sign(significand.value());
 }
 
 }  // namespace sell_ladder::dialogue

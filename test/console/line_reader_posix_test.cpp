@@ -20,13 +20,13 @@ TEST(LineReader, DoesNotWaitForAnLfAfterACr) {
   close(fds[0]);
   ASSERT_EQ(write(fds[1], "abc\r", 4), 4);
   LineReader reader;
-  std::string line;
+  base::TextBuffer line;
   ASSERT_EQ(reader.read_line(line), LineReader::Status::line);  // would hang if it waited
-  EXPECT_EQ(line, "abc");
+  EXPECT_EQ(line.view(), "abc");
   ASSERT_EQ(write(fds[1], "\nnext\n", 6), 6);
   close(fds[1]);
   ASSERT_EQ(reader.read_line(line), LineReader::Status::line);
-  EXPECT_EQ(line, "next");
+  EXPECT_EQ(line.view(), "next");
   EXPECT_EQ(reader.read_line(line), LineReader::Status::end);
 }
 
@@ -37,7 +37,7 @@ TEST(LineReader, ReportsAFailedRead) {
   close(fds[0]);
   close(fds[1]);
   LineReader reader;
-  std::string line;
+  base::TextBuffer line;
   EXPECT_EQ(reader.read_line(line), LineReader::Status::error);
   EXPECT_NE(reader.error(), 0);
 }

@@ -26,10 +26,10 @@ Lines lines_of(console::fake::Script script) {
   console::fake::start(std::move(script));
   LineReader reader;
   Lines lines;
-  std::string line;
+  base::TextBuffer line;
   LineReader::Status status = LineReader::Status::line;
   while ((status = reader.read_line(line)) == LineReader::Status::line) {
-    lines.push_back(line);
+    lines.emplace_back(line.view());
   }
   lines.push_back(status == LineReader::Status::end
                       ? "<end>"
@@ -86,11 +86,11 @@ TEST(LineReader, SkipsALineWhereItWouldReadOne) {
       LineReader reader;
       Lines lines;
       const LineReader::Status skipped = reader.skip_line();
-      std::string line;
+      base::TextBuffer line;
       LineReader::Status status = skipped;
       while (status == LineReader::Status::line &&
              (status = reader.read_line(line)) == LineReader::Status::line) {
-        lines.push_back(line);
+        lines.emplace_back(line.view());
       }
       lines.push_back("<end>");
       Lines expected(c.lines.begin() + (c.lines.size() > 1 ? 1 : 0), c.lines.end());

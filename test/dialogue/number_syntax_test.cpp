@@ -254,6 +254,11 @@ TEST(NumberSyntax, ReadsHalfwayPointsToEvenAgainstExactDecimals) {
     const std::string exact = numeral(test::exact_decimal(m, e), "");
     const std::string above = numeral(half, "1");
     const std::string at = numeral(half, "");
+    // The same a thousand digits further on, past the digits a numeral's
+    // value keeps: what lies beyond them still decides the side.
+    const std::string zeros(1'000, '0');
+    const std::string at_far = numeral(half, zeros);
+    const std::string above_far = numeral(half, zeros + "1");
     // Just below: D - 1 followed by a 9 (D ends in 5, or is odd when k = 0).
     std::size_t i = half.digits.size();
     while (half.digits[i - 1] == '0') {
@@ -261,10 +266,12 @@ TEST(NumberSyntax, ReadsHalfwayPointsToEvenAgainstExactDecimals) {
     }
     --half.digits[i - 1];
     const std::string below = numeral(half, "9");
+    const std::string below_far = numeral(half, std::string(1'000, '9'));
     const struct {
       const std::string& text;
       double value;
-    } cases[] = {{exact, x}, {at, even}, {above, y}, {below, x}};
+    } cases[] = {{exact, x},     {at, even},     {above, y},    {below, x},
+                 {at_far, even}, {above_far, y}, {below_far, x}};
     for (const auto& c : cases) {
       const NumberRead read = read_number(c.text);
       ASSERT_EQ(read.error, NumberError::none) << c.text;
@@ -281,6 +288,26 @@ TEST(NumberSyntax, ReadsVeryLongAnswers) {
   const NumberRead bad = read_number(ones + "x");
   EXPECT_EQ(bad.error, NumberError::bad_character);
   EXPECT_EQ(bad.position, ones.size() + 1);
+  // Zeros, leading, between the point and the first digit, or before an
+  // exponent that takes them back, by far more than the digits a value keeps.
+  const std::string zeros(2'000, '0');
+  const ValueCase cases[] = {
+      {zeros + "1", 1},
+      {"0." + zeros + "1e2001", 1},
+      {"1" + zeros + "e-2000", 1},
+      {"1" + zeros + "1e-2001", 1},
+      {"4" + zeros + "e-2324", std::numeric_limits<double>::denorm_min()},
+      {"1.7976931348623157" + zeros + "1e308", std::numeric_limits<double>::max()},
+      {"1" + std::string(1'000'000, ' '), 1},
+  };
+  for (const auto& c : cases) {
+    const NumberRead read = read_number(c.answer);
+    EXPECT_EQ(read.error, NumberError::none) << c.answer.substr(0, 40);
+    EXPECT_EQ(read.value, c.value) << c.answer.substr(0, 40);
+  }
+  const NumberRead inside = read_number("1" + std::string(1'000'000, ' ') + "2");
+  EXPECT_EQ(inside.error, NumberError::space_inside);
+  EXPECT_EQ(inside.position, 2U);
 }
 
 }  // namespace

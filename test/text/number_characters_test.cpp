@@ -1,29 +1,24 @@
-// The mapping of a numeric answer to ASCII.
+// The ASCII character each code point of a numeric answer reads as.
 
 #include <gtest/gtest.h>
-
-#include <string_view>
 
 #include "text/number_characters.hpp"
 
 namespace sell_ladder::text {
 namespace {
 
-TEST(NumberCharacters, MapsEachCharacterToOneAsciiCharacter) {
+TEST(NumberCharacters, MapsEachCodePointToOneAsciiCharacter) {
   const struct {
-    std::string_view answer;
-    std::string_view mapped;
+    char32_t code_point;
+    char mapped;
   } cases[] = {
-      {"", ""},
-      {"12.5e-3", "12.5e-3"},
-      {"\u0661\u0662", "12"},
-      {"1\u3000", "1 "},
-      {"\u00A0\uFF11\u2009", " 1 "},
-      {"\u00BD", "\x80"},
-      {"$\u20AC", "$\x80"},
+      {U'1', '1'},         {U'e', 'e'},          {U'-', '-'},         {U'\x7F', '\x7F'},
+      {U'\u0661', '1'},    {U'\uFF11', '1'},     {U'\u0669', '9'},    {U'\u3000', ' '},
+      {U'\u00A0', ' '},    {U'\u2009', ' '},     {U'\u00BD', '\x80'}, {U'\u20AC', '\x80'},
+      {U'\u0080', '\x80'}, {U'\U0001D7CE', '0'},  // mathematical bold digit zero
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(map_to_ascii(c.answer), c.mapped) << c.answer;
+    EXPECT_EQ(number_character(c.code_point), c.mapped) << static_cast<unsigned>(c.code_point);
   }
 }
 
