@@ -1,6 +1,7 @@
 #!/bin/bash
 # The WebAssembly build's figures: the .wasm's size, the page's start-up in
-# headless Chromium, the time its ladder's table and CSV take, and a
+# headless Chromium, the time its ladder's table and CSV take, its memory
+# for ladders of 10,000,000 and 8,000,000 rows drawn and saved, and a
 # 10,000,001-row table through sell-ladder-node against the Linux program,
 # in the same run (node's start-up included). With NAME=SITE_FOLDER, an
 # earlier commit's page (bench/earlier.sh --web), the page's start-up and
@@ -21,6 +22,10 @@ node "$(dirname "$0")/web_page.mjs" "$web/site" "${WEB_LOADS:-10}" ${earlier:+"$
 echo
 echo "== The ladder's table in the page =="
 node "$(dirname "$0")/web_table.mjs" "$web/site" "${TABLE_RUNS:-5}" ${earlier:+"$earlier"}
+
+echo
+echo "== The page's memory for long ladders, drawn and saved =="
+node "$(dirname "$0")/web_memory.mjs" "$web/site" "$linux"
 
 echo
 echo "== 10,000,001-row table to /dev/null: sell-ladder-node against the Linux program =="

@@ -1,9 +1,15 @@
 // The host that one run of sell-ladder's WebAssembly reads from and writes
 // to (console/system_web.cpp says what each call must answer): it asks a
 // terminal's line mode (line-mode.js) for each line of input, and its
-// output goes to the terminal, with flow control, and is kept for Copy and
-// Save.
+// output goes to the terminal, with flow control, and is kept for Copy,
+// Save and the CSV, up to a limit.
 import { writeResults } from './host-protocol.js';
+
+// Standard output the page keeps of a run at most: a tab that held more
+// could be killed for its memory, on a phone first. Past it the host keeps
+// none of the run's output, since a part of it would not be the run's
+// output; the terminal and the ladder's table go on without it.
+export const keptOutputLimit = 2 ** 30;
 
 // Output waiting in xterm's write queue past which the program waits, and
 // below which it goes on again: a long table cannot overflow it.
@@ -15,21 +21,29 @@ export class TerminalHost {
   // `onShown(stream, bytes)` is called once the terminal has drawn each
   // write, and `onRead(question)` whenever the program reads a line, with
   // the text of the line it wrote since it last read: the question it asks
-  // ('' where that line ended, as the closing pause's banner does).
-  constructor(terminal, lineMode, { onShown = () => {}, onRead = () => {} } = {}) {
+  // ('' where that line ended, as the closing pause's banner does);
+  // `onDropped()` once the output passes `keepAtMost` bytes and is let go.
+  constructor(terminal, lineMode, {
+    onShown = () => {}, onRead = () => {}, onDropped = () => {}, keepAtMost = keptOutputLimit,
+  } = {}) {
     this.#terminal = terminal;
     this.#lineMode = lineMode;
     this.#onShown = onShown;
     this.#onRead = onRead;
+    this.#onDropped = onDropped;
+    this.#keepAtMost = keepAtMost;
   }
 
   #terminal;
   #lineMode;
   #onShown;
   #onRead;
+  #onDropped;
+  #keepAtMost;
   #queued = 0;  // output bytes in xterm's queue
   #roomWaiter = null;
-  #pieces = [];  // the standard output's bytes so far
+  #pieces = [];  // the standard output's bytes so far, or null once let go
+  #kept = 0;  // bytes in #pieces
   #question = [];  // the pieces of its last line since the last read
   #errors = new TextDecoder();
   #diagnostic = '';  // the standard error's text so far, written here alone
@@ -74,7 +88,7 @@ export class TerminalHost {
     if (stream === 2) {
       this.#diagnostic += this.#errors.decode(copy, { stream: true });
     } else {
-      this.#pieces.push(copy);
+      this.#keep(copy);
       const end = copy.lastIndexOf(0x0a);
       if (end >= 0) {
         this.#question = [];
@@ -113,14 +127,29 @@ export class TerminalHost {
     return true;
   }
 
-  // The standard output so far, in the pieces the program wrote.
+  #keep(bytes) {
+    if (this.#pieces === null) {
+      return;
+    }
+    if (this.#kept + bytes.length > this.#keepAtMost) {
+      this.#pieces = null;
+      this.#kept = 0;
+      this.#onDropped();
+      return;
+    }
+    this.#pieces.push(bytes);
+    this.#kept += bytes.length;
+  }
+
+  // The standard output so far, in the pieces the program wrote; null once
+  // it passed the limit and was let go.
   outputPieces() {
     return this.#pieces;
   }
 
-  // The standard output so far, as the program wrote it.
+  // The standard output so far, as the program wrote it; null once let go.
   output() {
-    return concatenated(this.#pieces);
+    return this.#pieces === null ? null : concatenated(this.#pieces);
   }
 }
 

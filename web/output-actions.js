@@ -3,8 +3,24 @@
 // (the CSV to the system's share sheet, where the browser can share files)
 // and Print (the browser's print; page.css's print styles leave the ladder
 // alone on the sheet, dated). Each works on the run that `current()`
-// answers (run.js), or does nothing when there is none.
+// answers (run.js), or does nothing when there is none. Save and the CSV
+// hand the output to the Blob in the pieces it came in, uncopied; Copy
+// takes a text, the output's copy, so it takes at most copyLimit bytes.
+import { keptOutputLimit } from './host.js';
 import { ladderCsv } from './ladder.js';
+
+// Output that Copy puts on the clipboard at most: as text it takes its
+// bytes once or twice again, and V8's strings stop short of 2^29
+// characters.
+export const copyLimit = 2 ** 24;
+
+// The limits as people read them: 1 GiB, 16 MiB.
+const size = (bytes) => (bytes >= 2 ** 30 ? `${bytes / 2 ** 30} GiB` : `${bytes / 2 ** 20} MiB`);
+
+// What the page says once a run's output has passed what it keeps.
+export const droppedNote = `The output passed ${size(keptOutputLimit)}, more than the page ` +
+  'keeps, so it keeps none of it: Copy, Save and Download CSV give nothing for this run. ' +
+  'The program for Linux or Windows writes a ladder of any length to a file.';
 
 // sell-ladder-TICKER.EXTENSION for a ladder whose summary line names
 // TICKER, or sell-ladder.EXTENSION before it has one. A character that a
@@ -27,13 +43,30 @@ function today() {
   return `${now.getFullYear()}-${two(now.getMonth() + 1)}-${two(now.getDate())}`;
 }
 
-// Downloads a Blob of `parts` as `name`.
-function download(parts, type, name) {
+// What the page says when the browser could not hold a file to save.
+const refusedNote = (what, bytes) => `The browser could not hold the ${bytes.toLocaleString('en-US')} ` +
+  `bytes of ${what} (it keeps a page's files to a share of the memory), so nothing was saved. ` +
+  'The program for Linux or Windows writes a ladder of any length to a file.';
+
+// Downloads a Blob of `parts` as `name`. Resolves to the Blob's size, or
+// to -size where the browser could not hold it and nothing was saved: a
+// browser keeps a page's Blobs to a share of its memory (headless Chromium
+// to 2% of it), and past that the Blob reads as an error.
+async function download(parts, type, name) {
+  const blob = new Blob(parts, { type });
+  if (blob.size > 0) {
+    try {
+      await blob.slice(blob.size - 1).arrayBuffer();
+    } catch {
+      return -blob.size;
+    }
+  }
   const link = document.createElement('a');
-  link.href = URL.createObjectURL(new Blob(parts, { type }));
+  link.href = URL.createObjectURL(blob);
   link.download = name;
   link.click();
   setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+  return blob.size;
 }
 
 // Whether this browser can hand files to the system's share sheet.
@@ -71,20 +104,46 @@ export class OutputActions {
     this.printedOn.textContent = today();
   }
 
+  // The run's output has passed what the page keeps.
+  dropped() {
+    this.said.kept.textContent = droppedNote;
+  }
+
   copy() {
     const run = this.current();
-    if (!run) {
+    const pieces = run?.outputPieces();
+    if (!pieces) {
+      if (run) {
+        this.dropped();
+      }
       return;
     }
-    navigator.clipboard.writeText(new TextDecoder().decode(run.output())).then(
+    const bytes = pieces.reduce((sum, piece) => sum + piece.length, 0);
+    if (bytes > copyLimit) {
+      this.said.kept.textContent = `The output so far is ${bytes.toLocaleString('en-US')} bytes, ` +
+        `more than Copy takes (${size(copyLimit)}): Save gives all of it.`;
+      return;
+    }
+    const decoder = new TextDecoder();
+    const text = pieces.map((piece) => decoder.decode(piece, { stream: true })).join('') +
+      decoder.decode();
+    navigator.clipboard.writeText(text).then(
       () => { this.said.kept.textContent = 'The output so far is on the clipboard.'; },
       (error) => { this.said.kept.textContent = `Could not copy: ${error.message}`; });
   }
 
-  save() {
+  async save() {
     const run = this.current();
-    if (run) {
-      download([run.output()], 'text/plain;charset=utf-8', fileName(run.ticker, 'txt'));
+    const pieces = run?.outputPieces();
+    if (!pieces) {
+      if (run) {
+        this.dropped();
+      }
+      return;
+    }
+    const saved = await download(pieces, 'text/plain;charset=utf-8', fileName(run.ticker, 'txt'));
+    if (saved < 0) {
+      this.said.kept.textContent = refusedNote('output', -saved);
     }
   }
 
@@ -95,8 +154,13 @@ export class OutputActions {
     if (!run || !run.ladderComplete) {
       return null;
     }
+    const pieces = run.outputPieces();
+    if (!pieces) {
+      this.said.csv.textContent = droppedNote;
+      return null;
+    }
     this.said.csv.textContent = 'Making the CSV…';
-    const parts = await ladderCsv(run.outputPieces());
+    const parts = await ladderCsv(pieces);
     this.said.csv.textContent = '';
     if (parts === null || this.current() !== run) {
       return null;
@@ -106,8 +170,8 @@ export class OutputActions {
 
   async downloadCsv() {
     const file = await this.csvFile();
-    if (file) {
-      download([file], 'text/csv;charset=utf-8', file.name);
+    if (file && await download([file], 'text/csv;charset=utf-8', file.name) < 0) {
+      this.said.csv.textContent = refusedNote('the CSV', file.size);
     }
   }
 

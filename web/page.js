@@ -19,7 +19,8 @@ const element = (id) => document.getElementById(id);
 //   terminal   the xterm.js Terminal, or null if a script did not load
 //   status     the last run's exit status, or null while it runs, before
 //              it is loaded and when it could not be loaded
-//   output()   the current run's standard output so far, as bytes
+//   output()   the current run's standard output so far, as bytes (null
+//              once it passed what the page keeps)
 export const hooks = {
   terminal: null,
   status: null,
@@ -155,6 +156,11 @@ function wire() {
         }
       },
       onRunning: () => { statusLine.textContent = 'running'; },
+      onDropped: () => {
+        if (r === run) {
+          actions.dropped();
+        }
+      },
       onEnd: (how) => ended(r, how),
     });
     run = r;

@@ -19,14 +19,15 @@ export class Run {
   //                               marked 'last row drawn' at its last row
   //   onEnd({status, diagnostic}) when the program ended (130: Ctrl-C)
   //   onEnd({loadError})          when it could not be loaded (a message)
-  // and onRunning() once the program is loaded and starts.
+  // and onRunning() once the program is loaded and starts, onDropped()
+  // once its output passes what the page keeps (host.js).
   #terminal;
   #onEnd;
   #lineMode;
   #ladder;
   #host;
 
-  constructor(terminal, { keepRows, onShown, onAsk, onLadder, onRunning, onEnd }) {
+  constructor(terminal, { keepRows, onShown, onAsk, onLadder, onRunning, onEnd, onDropped }) {
     this.#terminal = terminal;
     this.#onEnd = onEnd;
     this.#lineMode = new LineModeAddon();
@@ -36,6 +37,7 @@ export class Run {
     let lastRowAt = 0;
     this.#host = new TerminalHost(terminal, this.#lineMode, {
       onRead: (question) => terminal.write('', () => onAsk(question)),
+      onDropped,
       onShown: (stream, bytes) => {
         onShown();
         if (stream !== 1 || this.#ladder.complete) {
@@ -60,7 +62,7 @@ export class Run {
   }
 
   // The program's standard output so far, as one array and as the pieces
-  // it was written in.
+  // it was written in; null once it passed what the page keeps.
   output() {
     return this.#host.output();
   }
