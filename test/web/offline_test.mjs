@@ -65,7 +65,9 @@ async function onCopiedSite(page, body) {
   }
 }
 
-const changed = (page) => page.waitForFunction(() => document.querySelector('h1').textContent === 'sell-ladder, changed',
+// The changed page, once loaded; while the reload is under way the new
+// document may not have its heading yet.
+const changed = (page) => page.waitForFunction(() => document.querySelector('h1')?.textContent === 'sell-ladder, changed',
   null, { timeout: 20000 });
 
 pageTest('a changed page replaces the cached one at the next visit (service worker)', { workers: true, ignored: /^img-src refused .*\/icon\.svg$/ }, async (page) => {
