@@ -12,6 +12,10 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
 targets=(number_syntax money_text dialogue ladder)
 source "$here/../tools/parallel.bash"
+# A unit that runs past `unit_seconds` is a hang: far past the slowest
+# input's tenth of a second, and past the seconds for which a loaded machine
+# of 2 cores has held a fuzzer back (12 s once, for an input of 0.1 s).
+unit_seconds=60
 # One target's run, its log in $build/fuzz-logs/TARGET.log.
 one() {
   local target=$1
@@ -19,7 +23,7 @@ one() {
   local crashes="$build/crashes/$target"  # a failing input, kept out of the repo too
   mkdir -p "$work" "$crashes"
   echo "== fuzz_$target for ${seconds}s =="
-  "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout="$unit_seconds" -rss_limit_mb=2048 \
     -max_len=4096 -print_final_stats=1 -artifact_prefix="$crashes/" "$work" "$here/corpus/$target" ||
     { status=$?; echo "fuzz_$target failed (status $status); the input is saved in $crashes/"; return "$status"; }
 }
