@@ -54,7 +54,10 @@ function actionsOver(current) {
 // A run whose output is `pieces` (null once let go).
 const runOf = (pieces, more = {}) => ({ outputPieces: () => pieces, ticker: 'ABC', ...more });
 const bytes = (text) => new TextEncoder().encode(text);
-const settle = () => new Promise((resolve) => setTimeout(resolve, 0));
+const nodeSetTimeout = setTimeout;
+const settle = () => new Promise((resolve) => nodeSetTimeout(resolve, 0));
+// The page lets a download's URL go a minute later: node need not wait for it.
+globalThis.setTimeout = (...args) => nodeSetTimeout(...args).unref();
 // The Blob's link, as the page made it: wrapped so that click() sees it.
 document.createElement = () => {
   const link = {
