@@ -27,8 +27,15 @@ globalThis.document = {};
 const createObjectURL = URL.createObjectURL;
 URL.createObjectURL = (blob) => {
   browser.lastBlob = blob;
-  return createObjectURL(blob);
+  browser.lastURL = createObjectURL(blob);
+  return browser.lastURL;
 };
+const revokeObjectURL = URL.revokeObjectURL;
+URL.revokeObjectURL = (url) => {
+  browser.revoked.push(url);
+  revokeObjectURL(url);
+};
+browser.revoked = [];
 Object.defineProperty(globalThis, 'navigator', {
   configurable: true,
   value: {
@@ -56,8 +63,10 @@ const runOf = (pieces, more = {}) => ({ outputPieces: () => pieces, ticker: 'ABC
 const bytes = (text) => new TextEncoder().encode(text);
 const nodeSetTimeout = setTimeout;
 const settle = () => new Promise((resolve) => nodeSetTimeout(resolve, 0));
-// The page lets a download's URL go a minute later: node need not wait for it.
-globalThis.setTimeout = (...args) => nodeSetTimeout(...args).unref();
+// The page's timers, each with its delay, run when a test says so rather
+// than keep node waiting.
+const timers = [];
+globalThis.setTimeout = (run, delay) => timers.push({ run, delay });
 // The Blob's link, as the page made it: wrapped so that click() sees it.
 document.createElement = () => {
   const link = {
@@ -97,32 +106,49 @@ test('Save hands the Blob every piece in order, and says why nothing comes where
   assert.equal(browser.downloads.length, 1);
   assert.equal(browser.downloads[0].name, 'sell-ladder-ABC.txt');
   assert.deepEqual(new Uint8Array(await browser.downloads[0].blob.arrayBuffer()), bytes('What Is é株'));
+  // The Blob is let go within a minute, once the download has it.
+  const revoke = timers.pop();
+  assert.ok(revoke.delay <= 60000, `the URL is let go after ${revoke.delay} ms`);
+  revoke.run();
+  assert.deepEqual(browser.revoked, [browser.lastURL]);
+
+  // Before the program has written anything: an empty file, nothing said.
+  const empty = actionsOver(() => runOf([]));
+  await empty.actions.save();
+  assert.equal(browser.downloads.length, 2);
+  assert.equal(browser.downloads[1].blob.size, 0);
+  assert.equal(empty.said.kept.textContent, '');
 
   // A browser that cannot hold the Blob: nothing downloads, and the page
   // says so.
   const NodeBlob = globalThis.Blob;
   globalThis.Blob = class extends NodeBlob {
-    slice() {
-      return { arrayBuffer: () => Promise.reject(new DOMException('could not be read', 'NotReadableError')) };
+    // Every byte of it reads as an error.
+    slice(...range) {
+      const part = super.slice(...range);
+      return {
+        arrayBuffer: () => (part.size === 0 ? part.arrayBuffer()
+          : Promise.reject(new DOMException('could not be read', 'NotReadableError'))),
+      };
     }
   };
   const refused = actionsOver(() => run);
   await refused.actions.save();
   globalThis.Blob = NodeBlob;
-  assert.equal(browser.downloads.length, 1, 'no download of a Blob the browser could not hold');
+  assert.equal(browser.downloads.length, 2, 'no download of a Blob the browser could not hold');
   assert.equal(refused.said.kept.textContent, 'The browser could not hold the 13 bytes of output (it keeps ' +
     'a page\'s files to a share of the memory), so nothing was saved. The program for Linux or Windows ' +
     'writes a ladder of any length to a file.');
 
   const dropped = actionsOver(() => runOf(null));
   await dropped.actions.save();
-  assert.equal(browser.downloads.length, 1, 'no download once the output was let go');
+  assert.equal(browser.downloads.length, 2, 'no download once the output was let go');
   assert.equal(dropped.said.kept.textContent, droppedNote);
   assert.match(droppedNote, /^The output passed 1 GiB, more than the page keeps, so it keeps none of it/);
 
   const none = actionsOver(() => null);
   await none.actions.save();
-  assert.equal(browser.downloads.length, 1, 'no download without a run');
+  assert.equal(browser.downloads.length, 2, 'no download without a run');
   assert.equal(none.said.kept.textContent, '');
 });
 
