@@ -44,8 +44,11 @@ TEST(TextBuffer, StartsAgainAfterClearAndIsEmptyAfterAMove) {
   EXPECT_EQ(buffer.view(), "abc");
   TextBuffer moved = std::move(buffer);
   EXPECT_EQ(moved.view(), "abc");
-  EXPECT_EQ(buffer.view(), "");  // NOLINT(bugprone-use-after-move): a move leaves it empty
+  // A move leaves it empty, and it takes text again.
+  // NOLINTBEGIN(bugprone-use-after-move,clang-analyzer-cplusplus.Move)
+  EXPECT_EQ(buffer.view(), "");
   buffer.append("again");
+  // NOLINTEND(bugprone-use-after-move,clang-analyzer-cplusplus.Move)
   EXPECT_EQ(buffer.view(), "again");
   moved = std::move(buffer);
   EXPECT_EQ(moved.view(), "again");
