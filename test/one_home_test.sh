@@ -2,7 +2,9 @@
 # Facts that have one home are written nowhere else: the fill of the
 # example's site is test/example/stdout-at's (CMake fills the C++ tests'
 # header from its own variable), and a second one, a sed of
-# @SELL_LADDER_SITE@ on the fixture, say, fails here.
+# @SELL_LADDER_SITE@ on the fixture, say, fails here; the licenses' names
+# are debian/copyright's, from which tools/release-facts makes the licence
+# expression that the RPM, the PKGBUILD and the Windows manifests declare.
 # Usage: one_home_test.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,4 +27,5 @@ second_copies() {
 }
 second_copies "the fill of the example's site" '@SELL_LADDER_SITE@' \
   test/example/stdout-at test/example/stdout test/example/README CMakeLists.txt '*.in'
-[ "$failures" -eq 0 ] && echo "one home: the example's site is filled in one place"
+second_copies "the licence expression" "Unicode-DFS|MIT AND" debian/copyright
+[ "$failures" -eq 0 ] && echo "one home: the example's site is filled in one place, the licenses named in one"
