@@ -316,9 +316,13 @@ export const loadAgain = (page) => (engine === 'webkit' ? page.reloadPastCache()
 export const serverUrl = () => server.url;
 
 // The terminal's lines, scrollback included, a line that wrapped joined
-// again, without trailing spaces or trailing empty lines.
+// again, without trailing spaces or trailing empty lines; none while a page
+// that has just loaded has no terminal yet.
 export async function screen(page) {
   const lines = await withHooks(page, (hooks) => {
+    if (hooks.terminal === null) {
+      return [];
+    }
     const buffer = hooks.terminal.buffer.active;
     const all = [];
     for (let i = 0; i < buffer.length; ++i) {
