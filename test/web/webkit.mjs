@@ -232,8 +232,16 @@ class WebKitPage {
     });
   }
 
-  reload() {
-    return this.send('POST', '/refresh', {});
+  async reload() {
+    await this.send('POST', '/refresh', {});
+    await this.keepViewport();
+  }
+
+  // The view at the size last set, if one was, once more after a load.
+  async keepViewport() {
+    if (this.viewport) {
+      await this.setViewportSize(this.viewport);
+    }
   }
 
   // The page loaded again with every file fetched anew, past the cache, as
@@ -245,6 +253,7 @@ class WebKitPage {
     await this.sent;
     this.keyboard.press('Control+Shift+R');
     await loading;
+    await this.keepViewport();
   }
 
   // The address the page was last sent to, at once, as playwright's url()
@@ -335,18 +344,28 @@ class WebKitPage {
   // The page's view `width` by `height`, as a window that size less
   // MiniBrowser's bar gives it: sized by the display (xdotool), since the
   // driver's window stops at MiniBrowser's least width, and more than once,
-  // since GTK may keep a window at that width from the first.
+  // since GTK may keep a window at that width from the first or put it
+  // back a moment later (on a loaded machine, later still). So it waits
+  // until the view has held the size for `held` looks in a row, within a
+  // bound; a reload keeps the size, as a phone's does.
   async setViewportSize({ width, height }) {
+    this.viewport = { width, height };
     const view = () => this.evaluate(() => ({ width: innerWidth, height: innerHeight, outer: outerHeight }));
-    for (let tries = 0; tries < 20; ++tries) {
+    const held = 5;
+    let holding = 0;
+    for (let tries = 0; tries < 150; ++tries) {
       const now = await view();
       if (now.width === width && now.height === height) {
-        return;
+        if (++holding === held) {
+          return;
+        }
+      } else {
+        holding = 0;
+        this.desktop.resize('MiniBrowser', width, height + now.outer - now.height);
       }
-      this.desktop.resize('MiniBrowser', width, height + now.outer - now.height);
       await this.waitForTimeout(100);
     }
-    throw new Error(`the page's view is not ${width} by ${height}: ${JSON.stringify(await view())}`);
+    throw new Error(`the page's view does not stay ${width} by ${height}: ${JSON.stringify(await view())}`);
   }
 
   // As playwright's locator, for the two of its calls the tests use: the
