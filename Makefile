@@ -234,12 +234,16 @@ arch: linux
 # repository, checked (tools/make-release), then the site tested in
 # headless Chromium. With SIGNING_KEY=FINGERPRINT (a key of the caller's
 # GnuPG keyring) it is signed; without, it is built unsigned and says so.
+# With PREVIOUS_SITE=DIR (the last release's site/ as published) the site
+# keeps every earlier release's downloads; without, it starts anew.
 # The targets that build its files are the table's; test-linux runs the
 # static programs (as root, in a chroot) before they are released.
 RELEASE = build/sell-ladder-$(VERSION)
 RELEASE_TARGETS = $(shell tools/release-file targets)
 SIGNING_KEY ?=
 export SIGNING_KEY
+PREVIOUS_SITE ?=
+export PREVIOUS_SITE
 RELEASE_PACKAGES := mandoc chromium fonts-dejavu-core wine64 unzip gnupg gpgv dpkg-dev debhelper lintian \
   rpm createrepo-c python3
 # The targets are read from the table only when a release is made, not

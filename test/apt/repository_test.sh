@@ -11,16 +11,20 @@
 # "sudo " left out, as root types them; the sum that README leaves to the
 # site taken from the site's own lines, which must be README's), install
 # sell-ladder, which prints the example; apt fetches the indexes by their
-# hashes, and before the install README's apt-get changelog and apt-get
-# source lines show the changelog from the site and fetch the source
-# package through the signed Sources. A site caught while the next release
-# replaces it (the old Release, the new indexes, both under by-hash/) still
-# updates with no fault. Before the next release, the same
+# hashes. The next release (one more changelog entry, built here, its site
+# made on top of this one's as make release makes it with PREVIOUS_SITE)
+# is then out, and this client, which holds this release's indexes and
+# does not update, still installs: before the install README's apt-get
+# changelog and apt-get source lines show the changelog from the site and
+# fetch the source package through the signed Sources. A site caught
+# while the next release replaces it (the old Release, the new indexes,
+# both under by-hash/) still updates with no fault. Before the next release, the same
 # release with one byte of its Packages changed, and then signed by
 # another key, are both refused by apt-get update, and the installed
-# program stays as it was. The next release (one more changelog entry,
-# built here) arrives with README's update line, and README's removal
-# line then leaves no file, dpkg record or apt source of either package.
+# program stays as it was. The next release arrives with README's update
+# line, README's lines that go back a release list both and install this
+# one again, and README's removal line then leaves no file, dpkg record or
+# apt source of either package.
 # Then the release alone from its .deb, and README's lines that build the
 # package from the source package, in a fresh folder of its downloads.
 # The fresh system is Debian 12 (bookworm) or, with trixie, Debian 13, and
@@ -118,12 +122,27 @@ next=$(tools/next-release "$clone")
 next_epoch=$("$clone/tools/release-facts" epoch)
 (cd "$clone" && DEB_BUILD_OPTIONS=nocheck SOURCE_DATE_EPOCH=$next_epoch tools/build-package) \
   >"$work/next-build.log" 2>&1 || { tail -30 "$work/next-build.log"; fail "the next release did not build"; }
-mkdir "$work/next-site"
-copy_site "$site" "$work/next-site"
-rm "$work/next-site/downloads/sell-ladder_${version}_$arch.deb"
-cp "$clone/build/package/sell-ladder_${next}_$arch.deb" "$work/next-site/downloads/"
+# Its site is made on top of this one's as make release makes it with
+# PREVIOUS_SITE (tools/release/earlier, the next release's own): this
+# release's downloads stay, and its Release's indexes under by-hash/.
+mkdir -p "$work/next-release/site/downloads"
+cp "$clone/build/package/sell-ladder_${next}_$arch.deb" "$work/next-release/site/downloads/"
+(cd "$work/next-release/site/downloads" && sha256sum -- * >SHA256SUMS)
+"$clone/tools/release/earlier" "$work/next-release" "$site" >>"$work/next-build.log" 2>&1 ||
+  { tail "$work/next-build.log"; fail "the next release's site could not be made on top of this one's"; }
+mv "$work/next-release/site" "$work/next-site"
+for file in "$site"/*; do
+  case $(basename "$file") in downloads | dists) ;; *) cp -al "$file" "$work/next-site/" ;; esac
+done
 SOURCE_DATE_EPOCH=$next_epoch tools/apt-repository "$work/next-site"
-ok "the next release, $next, is built and in its repository"
+for package_arch in "${archs[@]}"; do
+  versions=$(awk -v RS= '/^Package: sell-ladder\n/' "$work/next-site/dists/stable/main/binary-$package_arch/Packages" |
+    sed -n 's/^Version: //p' | sort -V | xargs)
+  expected=$version
+  [ "$package_arch" != "$arch" ] || expected="$version $next"
+  [ "$versions" = "$expected" ] || fail "the next repository's $package_arch Packages has sell-ladder $versions, not $expected"
+done
+ok "the next release, $next, is built and in its repository, which keeps $version beside it"
 
 # The next release with one byte of its Packages changed (its version, so
 # that apt would offer it as an upgrade if it took it), and its Packages.gz
@@ -145,9 +164,6 @@ mkdir "$work/replacing"
 copy_site "$work/next-site" "$work/replacing"
 cp "$site/dists/stable/InRelease" "$site/dists/stable/Release" "$site/dists/stable/Release.gpg" \
   "$work/replacing/dists/stable/"
-for folder in "$site"/dists/stable/main/*/by-hash/SHA256; do
-  cp -n "$folder"/* "$work/replacing/${folder#"$site"/}/"
-done
 # The next release signed by the other key.
 mkdir "$work/foreign-signed"
 copy_site "$work/next-site" "$work/foreign-signed"
@@ -216,6 +232,10 @@ done
 grep -qE '"GET /dists/stable/main/binary-'"$arch"'/by-hash/SHA256/[0-9a-f]{64} HTTP' "$work/server.log" ||
   fail "apt fetched no index by its hash (Acquire-By-Hash)"
 ok "apt fetches the repository's indexes by their hashes"
+# From here the next release is out: this client read this release's
+# indexes and has not updated since, so what it fetches is what they name,
+# which the next site keeps.
+serve "$work/next-site"
 # README's lines for the changelog and the source package, before the
 # package is installed (installed, apt would read its own copy of the
 # changelog): the changelog from the site, the .dsc and .tar.xz checked
@@ -243,6 +263,7 @@ ok "README's ${lines[0]} shows the package's changelog, and ${lines[1]} fetches 
 run_line "${install_lines[-1]}"
 installed "$version"
 ok "in a fresh $debian, README's lines install sell-ladder $version over HTTPS, and it prints the example"
+ok "with the next release out, a client that holds $version's indexes fetches its changelog, its source and its package"
 
 # The next release's site while it replaces this one: the next indexes in
 # place, this release's Release and signatures still served, and the files
@@ -280,6 +301,28 @@ readme_block "$section" 2
 run_line "${lines[0]}"
 installed "$next"
 ok "README's update line, ${lines[0]}, brings the next release, $next, which prints the example"
+
+# README's lines that go back a release: the list names both versions,
+# and the install of the earlier one asks (a downgrade), as apt asks a
+# user at a terminal, who answers yes.
+readme_block "$section" 7
+[ ${#lines[@]} -eq 2 ] && [ "${lines[0]}" = "apt list --all-versions sell-ladder" ] &&
+  [ "${lines[1]}" = "sudo apt install sell-ladder=VERSION" ] ||
+  fail "README's block that goes back a release is:$(printf '\n  %s' "${lines[@]}")"
+in_root sh -c "${lines[0]}" >"$work/versions" 2>>"$work/apt.log" || fail "in a fresh $debian: ${lines[0]} failed"
+for listed in "$version" "$next"; do
+  grep -qE "^sell-ladder/stable(,now)? ${listed//./\\.} " "$work/versions" ||
+    { cat "$work/versions"; fail "${lines[0]} does not list $listed"; }
+done
+back=$(as_root "${lines[1]/VERSION/$version}")
+mv "$root/etc/apt/apt.conf.d/90assume-yes" "$work/"
+echo "# $back, answered y" >>"$work/apt.log"
+in_root sh -c "cd /root && $back" <<<y >>"$work/apt.log" 2>&1 ||
+  { tail -20 "$work/apt.log"; fail "in a fresh $debian: $back failed"; }
+mv "$work/90assume-yes" "$root/etc/apt/apt.conf.d/"
+grep -q 'DOWNGRADED' "$work/apt.log" || fail "$back did not say it downgrades"
+installed "$version"
+ok "README's ${lines[0]} lists $version and $next, and ${lines[1]} goes back to $version, which prints the example"
 
 # Removal: what the two packages installed, then README's line.
 packages="sell-ladder sell-ladder-archive-keyring"

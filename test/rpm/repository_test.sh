@@ -13,6 +13,10 @@
 # metadata_expire, and not before (the clock moved on with libfaketime).
 # Before it, a packaging revision of this release (the RPM recipe's
 # Release raised, with its own changelog entry) builds and is an upgrade.
+# The next release's repository keeps this release beside it: a dnf that
+# fetched this release's metadata installs this release from it, within
+# metadata_expire, and README's lines go back from the next release to
+# this one, with dnf downgrade and zypper install --oldpackage.
 # README's removal lines then leave no file, rpm record (the imported key
 # included) or repository of sell-ladder. Each root
 # stands for its system: the host's dnf, zypper, curl and gpg run in a
@@ -124,6 +128,7 @@ holds() {
 # given the root before it, and sudo left out, as a root shell has it.
 readme_line() {
   local root=$1 bundle=$2 line=${3//KEYID/$keyid} command
+  line=${line//VERSION/$version}
   command=${line#sudo }
   command=$(sed -E "s|^dnf |dnf --installroot=$root --setopt=pluginpath=$work/dnf-plugins |;
     s|^zypper |zypper --root $root |; s|^rpm |rpm --root $root |; s|^rm /|rm $root/|" <<<"$command")
@@ -145,9 +150,10 @@ run_block() {
   done < <(readme_blocks "$number")
 }
 # README's blocks in order: the key, dnf 5, dnf 4, zypper, dnf's update,
-# zypper's, dnf's removal, zypper's.
+# zypper's, dnf's way back a release, zypper's, dnf's removal, zypper's.
 for pair in "1:curl " "2:sudo dnf config-manager addrepo" "3:sudo dnf config-manager --add-repo" \
-  "4:sudo zypper addrepo" "5:sudo dnf upgrade" "6:sudo zypper update" "7:sudo dnf remove" "8:sudo zypper remove sell-ladder"; do
+  "4:sudo zypper addrepo" "5:sudo dnf upgrade" "6:sudo zypper update" "7:sudo dnf downgrade sell-ladder" \
+  "8:sudo zypper install --oldpackage sell-ladder=VERSION" "9:sudo dnf remove" "10:sudo zypper remove sell-ladder"; do
   readme_blocks "${pair%%:*}" | head -1 | grep -q "^${pair#*:}" ||
     fail "README's RPM block ${pair%%:*} does not begin with ${pair#*:}: $(readme_blocks "${pair%%:*}" | head -1)"
 done
@@ -155,7 +161,7 @@ fingerprint=${SIGNING_KEY^^}
 keyid=${fingerprint: -8}
 keyid=${keyid,,}
 for pair in 1:rpm-key 2:dnf5-install 3:dnf4-install 4:zypper-install 5:dnf-upgrade 6:zypper-upgrade \
-  7:dnf-remove 8:zypper-remove; do
+  9:dnf-remove 10:zypper-remove; do
   [ "$(readme_blocks "${pair%%:*}" | sed "s/KEYID/$keyid/")" = "$(site_block "${pair#*:}")" ] ||
     fail "the site's lines #${pair#*:} are not README's block ${pair%%:*}: $(site_block "${pair#*:}")"
 done
@@ -202,17 +208,21 @@ dnf_in() {
   shift
   "$in_world" "$checks_root" "$fedora_bundle" dnf -y --installroot="$root" --setopt=reposdir="$work/repos" \
     --setopt=cachedir="$root/var/cache/dnf" --releasever=1 --setopt=install_weak_deps=False \
-    --setopt=skip_if_unavailable=False --refresh "$@"
+    --setopt=skip_if_unavailable=False "$@"
 }
-dnf_in "$checks_root" install sell-ladder >"$work/dnf.log" 2>&1 || { tail -20 "$work/dnf.log"; fail "dnf install failed"; }
+dnf_in "$checks_root" --refresh install sell-ladder >"$work/dnf.log" 2>&1 || { tail -20 "$work/dnf.log"; fail "dnf install failed"; }
 
 read -ra qemu < <(tools/cross-runner arm64)
 aarch64_root=$work/dnf-root-aarch64
-dnf_in "$aarch64_root" --forcearch=aarch64 install sell-ladder >"$work/dnf-aarch64.log" 2>&1 ||
+dnf_in "$aarch64_root" --refresh --forcearch=aarch64 install sell-ladder >"$work/dnf-aarch64.log" 2>&1 ||
   { tail -20 "$work/dnf-aarch64.log"; fail "dnf install for aarch64 failed"; }
 [ "$(rpm --root "$aarch64_root" -q --qf '%{ARCH}' sell-ladder)" = aarch64 ] || fail "dnf installed no aarch64 package"
 runs_example "$aarch64_root" "the aarch64 program dnf installed" "${qemu[0]}"
 ok "dnf installs the aarch64 package, and under qemu-user it prints the example"
+# A client that fetched this release's metadata and installs later, once
+# the next release is out, within the metadata's metadata_expire.
+held_root=$work/dnf-held-root
+dnf_in "$held_root" makecache >"$work/dnf-held.log" 2>&1 || { tail -20 "$work/dnf-held.log"; fail "dnf makecache failed"; }
 
 # --- The next release ----------------------------------------------------------
 # HEAD with one more changelog entry, dated now; its x86_64 RPM, signed
@@ -237,6 +247,11 @@ cp "$clone/build/rpm/$next_rpm" "$work/$next_rpm"
 tools/sign rpm "$work/$next_rpm"
 next_site "$work/next-site" "$work/$next_rpm"
 ok "the next release, $next, is built, signed and in its repository"
+serve "$work/next-site"
+dnf_in "$held_root" install sell-ladder >>"$work/dnf-held.log" 2>&1 ||
+  { tail -20 "$work/dnf-held.log"; fail "with $next out, dnf with $version's metadata could not install"; }
+holds "$held_root" "$version" "dnf install with $version's metadata, $next out"
+ok "with $next out, dnf that holds $version's metadata (not expired) installs $version from the site"
 
 # One byte of the payload changed: the last but one of the file.
 cp "$work/$next_rpm" "$work/tampered.rpm"
@@ -264,7 +279,7 @@ cmp -s "$work/changed-repomd/repodata/repomd.xml" "$work/next-site/repodata/repo
 refused() {
   local copy=$1 what=$2 reason=$3
   serve "$work/$copy"
-  if dnf_in "$checks_root" upgrade sell-ladder >"$work/$copy.log" 2>&1; then
+  if dnf_in "$checks_root" --refresh upgrade sell-ladder >"$work/$copy.log" 2>&1; then
     fail "dnf upgrade took $what"
   fi
   grep -qiE "$reason" "$work/$copy.log" || { tail -20 "$work/$copy.log"; fail "dnf refused $what, but not for its signature"; }
@@ -330,6 +345,18 @@ clock=()
 holds "$zypper_root" "$next" "zypper update"
 ok "README's zypper update brings the next release, $next, once $delay minutes have passed, and it prints the example"
 
+# README's lines that go back a release, each asked and answered yes.
+answers=("${dnf_answers[@]}")
+clock=("${dnf_later[@]}")
+run_block 7 "$dnf_root" "$fedora_bundle"
+holds "$dnf_root" "$version" "$(readme_blocks 7)"
+answers=("${zypper_answers[@]}")
+clock=("${zypper_later[@]}")
+run_block 8 "$zypper_root" "$opensuse_bundle"
+clock=()
+holds "$zypper_root" "$version" "$(readme_blocks 8)"
+ok "README's $(readme_blocks 7) and $(readme_blocks 8) go back from $next to $version, which prints the example"
+
 # Nothing of sell-ladder left in ROOT after README's removal block NUMBER.
 removed() {
   local number=$1 root=$2 bundle=$3 files
@@ -345,10 +372,10 @@ removed() {
 }
 answers=("${dnf_answers[@]}")
 clock=("${dnf_later[@]}")
-removed 7 "$dnf_root" "$fedora_bundle"
+removed 9 "$dnf_root" "$fedora_bundle"
 answers=("${zypper_answers[@]}")
 clock=("${zypper_later[@]}")
-removed 8 "$zypper_root" "$opensuse_bundle"
+removed 10 "$zypper_root" "$opensuse_bundle"
 clock=()
 ok "README's removal lines leave no file, rpm record or repository of sell-ladder, with dnf and with zypper"
 echo "rpm repository test: passed"
