@@ -12,7 +12,11 @@
 # (its licenses in /usr/share/licenses/sell-ladder-bin/ among them). The
 # site's .SRCINFO is what makepkg --printsrcinfo prints for its PKGBUILD.
 # The next release's PKGBUILD (one more changelog entry, its static program
-# built here) then upgrades it with the same lines; a
+# built here, its site made on top of this one's) then upgrades it with the
+# same lines; every address of the site in this release's PKGBUILD and its
+# Scoop and winget manifests is on the next site, a download with the same
+# bytes; README's lines that go back a release build this release's
+# PKGBUILD from the next site; a
 # tarball with one byte changed fails makepkg's sha256 check; README's
 # removal line leaves no file and no pacman record. The user's curl and
 # makepkg, and pacman, see the root's /etc/hosts and CA bundle (Arch's
@@ -59,7 +63,7 @@ as_user() {
     env -i HOME="$home" PATH=/usr/bin:/bin LC_ALL=C.UTF-8 "$@"
 }
 
-[ "$(readme_text "Arch Linux" 2)" = "$(site_block arch-remove)" ] || fail "the site's Arch removal line is not README's"
+[ "$(readme_text "Arch Linux" 3)" = "$(site_block arch-remove)" ] || fail "the site's Arch removal line is not README's"
 [ "$(readme_text "Arch Linux" 1)" = "$(site_block arch-install)" ] || fail "the site's Arch lines are not README's"
 readme_block "Arch Linux" 1
 install_lines=("${lines[@]}")
@@ -126,19 +130,54 @@ next_epoch=$("$clone/tools/release-facts" epoch)
 mapfile -t tarballs < <(cd "$clone" && tools/release-file fields id path | awk -F'\t' '$1 ~ /^linux-/')
 (cd "$clone" && export SOURCE_DATE_EPOCH=$next_epoch && for row in "${tarballs[@]}"; do id=${row%%$'\t'*}; SELL_LADDER_CPU=${id#linux-} tools/preset linux; done &&
   tools/build-arch) >"$work/next-build.log" 2>&1 || { tail -30 "$work/next-build.log"; fail "the next release did not build"; }
-next_site=$work/next-site
-mkdir "$next_site"
-cp -al "$site/." "$next_site/"
-rm "$next_site/downloads/PKGBUILD" "$next_site/downloads/.SRCINFO"
-cp "$clone/build/arch/PKGBUILD" "$clone/build/arch/.SRCINFO" "$next_site/downloads/"
+# Its site, made on top of this one's as make release makes it with
+# PREVIOUS_SITE (tools/release/earlier, the next release's own).
+mkdir -p "$work/next-release/site/downloads"
+cp "$clone/build/arch/PKGBUILD" "$clone/build/arch/.SRCINFO" "$work/next-release/site/downloads/"
 for row in "${tarballs[@]}"; do
-  cp "$clone/${row#*$'\t'}" "$next_site/downloads/"
+  cp "$clone/${row#*$'\t'}" "$work/next-release/site/downloads/"
+done
+(cd "$work/next-release/site/downloads" && sha256sum -- * .SRCINFO >SHA256SUMS)
+"$clone/tools/release/earlier" "$work/next-release" "$site" >>"$work/next-build.log" 2>&1 ||
+  { tail "$work/next-build.log"; fail "the next release's site could not be made on top of this one's"; }
+next_site=$work/next-site
+mv "$work/next-release/site" "$next_site"
+for file in "$site"/*; do
+  [ "$(basename "$file")" = downloads ] || cp -al "$file" "$next_site/"
 done
 serve "$next_site"
 install_from_readme first
 [ "$(installed)" = "$next-1" ] || fail "after the next release's lines, pacman has sell-ladder-bin $(installed)"
 runs_example
 ok "the same lines, with the next release's PKGBUILD, upgrade it to $next, which prints the example"
+
+# Every address of this site that this release's PKGBUILD, its Scoop
+# manifest and its winget manifests name is served by the next site: a
+# download of this release with the same bytes, the rest still there (the
+# next release's SHA256SUMS, which Scoop's autoupdate reads; the PKGBUILD's
+# ${pkgver} and the Scoop manifest's $version read as this release's).
+mapfile -t urls < <(cat "$site/downloads/PKGBUILD" "$site/sell-ladder.json" "$release"/winget/manifests/*/*/*/*/*.yaml |
+  grep -oE "https://$address/[^\"' )]*" | sed "s/\\\${pkgver}/$version/g; s/\\\$version/$version/g; s/#.*//" | sort -u)
+[ ${#urls[@]} -ge 4 ] || fail "the manifests and the PKGBUILD name only ${urls[*]}"
+for url in "${urls[@]}"; do
+  file=${url#"https://$address/"}
+  [ -n "$file" ] || file=index.html
+  [ -f "$next_site/$file" ] || fail "the next site has no $url, which this release's manifests or PKGBUILD name"
+  [[ $file != downloads/*"$version"* ]] || cmp -s "$next_site/$file" "$site/$file" || fail "the next site's $url has other bytes"
+done
+ok "every address of the site in $version's PKGBUILD and Scoop and winget manifests is on the next site, each download the same bytes"
+
+# README's lines that go back a release: the release's own PKGBUILD, which
+# the next site keeps in downloads/$version/.
+readme_block "Arch Linux" 2
+[ ${#lines[@]} -eq 3 ] && [ "${lines[0]}" = "curl -fsSLO https://$address/downloads/VERSION/PKGBUILD" ] ||
+  fail "README's Arch lines that go back a release are:$(printf '\n  %s' "${lines[@]}")"
+install_lines=("${lines[@]//VERSION/$version}")
+install_from_readme back
+[ "$(installed)" = "$version-1" ] || fail "after README's lines that go back, pacman has sell-ladder-bin $(installed)"
+runs_example
+cmp -s "$home/back/PKGBUILD" "$site/downloads/PKGBUILD" || fail "the PKGBUILD of $version on the next site is not the one $version published"
+ok "README's lines that go back a release build $version's PKGBUILD from the next site, and pacman goes back to $version"
 
 # The next release with its tarball changed by one byte (its middle one).
 tampered=$work/tampered-site
@@ -159,7 +198,7 @@ grep -q "FAILED" "$work/tampered.log" && grep -qi "validity check" "$work/tamper
 ok "makepkg refuses a tarball with one byte changed (its sha256), and $next stays"
 
 # --- Removal -----------------------------------------------------------------
-readme_block "Arch Linux" 2
+readme_block "Arch Linux" 3
 [ ${#lines[@]} -eq 1 ] && [[ ${lines[0]} == "sudo pacman -R"* ]] || fail "README's Arch removal block is: ${lines[*]}"
 files=$(pacman_in_root -Qlq sell-ladder-bin)
 read -ra removal <<<"${lines[0]#sudo pacman }"
