@@ -142,8 +142,10 @@ done
   { tail "$work/next-build.log"; fail "the next release's site could not be made on top of this one's"; }
 next_site=$work/next-site
 mv "$work/next-release/site" "$next_site"
+# The rest of the site as it stands (the apt indexes, which this test does
+# not read, but for those the step kept).
 for file in "$site"/*; do
-  [ "$(basename "$file")" = downloads ] || cp -al "$file" "$next_site/"
+  case $(basename "$file") in downloads | dists) ;; *) cp -al "$file" "$next_site/" ;; esac
 done
 serve "$next_site"
 install_from_readme first
