@@ -169,18 +169,6 @@ for url in "${urls[@]}"; do
 done
 ok "every address of the site in $version's PKGBUILD and Scoop and winget manifests is on the next site, each download the same bytes"
 
-# README's lines that go back a release: the release's own PKGBUILD, which
-# the next site keeps in downloads/$version/.
-readme_block "Arch Linux" 2
-[ ${#lines[@]} -eq 3 ] && [ "${lines[0]}" = "curl -fsSLO https://$address/downloads/VERSION/PKGBUILD" ] ||
-  fail "README's Arch lines that go back a release are:$(printf '\n  %s' "${lines[@]}")"
-install_lines=("${lines[@]//VERSION/$version}")
-install_from_readme back
-[ "$(installed)" = "$version-1" ] || fail "after README's lines that go back, pacman has sell-ladder-bin $(installed)"
-runs_example
-cmp -s "$home/back/PKGBUILD" "$site/downloads/PKGBUILD" || fail "the PKGBUILD of $version on the next site is not the one $version published"
-ok "README's lines that go back a release build $version's PKGBUILD from the next site, and pacman goes back to $version"
-
 # The next release with its tarball changed by one byte (its middle one).
 tampered=$work/tampered-site
 mkdir "$tampered"
@@ -198,6 +186,19 @@ grep -q "FAILED" "$work/tampered.log" && grep -qi "validity check" "$work/tamper
   { cat "$work/tampered.log"; fail "makepkg refused the changed tarball, but not for its sha256"; }
 [ "$(installed)" = "$next-1" ] || fail "after the changed tarball, pacman has sell-ladder-bin $(installed)"
 ok "makepkg refuses a tarball with one byte changed (its sha256), and $next stays"
+
+# README's lines that go back a release: the release's own PKGBUILD, which
+# the next site keeps in downloads/$version/.
+serve "$next_site"
+readme_block "Arch Linux" 2
+[ ${#lines[@]} -eq 3 ] && [ "${lines[0]}" = "curl -fsSLO https://$address/downloads/VERSION/PKGBUILD" ] ||
+  fail "README's Arch lines that go back a release are:$(printf '\n  %s' "${lines[@]}")"
+install_lines=("${lines[@]//VERSION/$version}")
+install_from_readme back
+[ "$(installed)" = "$version-1" ] || fail "after README's lines that go back, pacman has sell-ladder-bin $(installed)"
+runs_example
+cmp -s "$home/back/PKGBUILD" "$site/downloads/PKGBUILD" || fail "the PKGBUILD of $version on the next site is not the one $version published"
+ok "README's lines that go back a release build $version's PKGBUILD from the next site, and pacman goes back to $version"
 
 # --- Removal -----------------------------------------------------------------
 readme_block "Arch Linux" 3
