@@ -242,6 +242,8 @@ RELEASE = build/sell-ladder-$(VERSION)
 RELEASE_TARGETS = $(shell tools/release-file targets)
 SIGNING_KEY ?=
 export SIGNING_KEY
+PREVIOUS_SIGNING_KEY ?=
+export PREVIOUS_SIGNING_KEY
 PREVIOUS_SITE ?=
 export PREVIOUS_SITE
 RELEASE_PACKAGES := mandoc chromium fonts-dejavu-core wine64 unzip gnupg gpgv dpkg-dev debhelper lintian \

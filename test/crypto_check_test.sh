@@ -3,7 +3,8 @@
 # signature, and names what is wrong with every other kind: keys of EdDSA,
 # ECDSA, DSA and RSA under 3072 bits, and a signature on SHA-1. The keys are
 # throwaway ones, in a GnuPG home of the test's own. Detached and
-# cleartext signatures alike.
+# cleartext signatures alike. The key that a change of key retires, and
+# its signature beside the release key's, pass where --retiring names it.
 # Usage: crypto_check_test.sh
 set -euo pipefail
 if ! command -v gpg >/dev/null; then
@@ -55,5 +56,27 @@ done
 expect "a cleartext signature on SHA-512" "RSA, SHA-256 or better" "$work/clear-SHA512.asc"
 expect "a cleartext signature on SHA-1" "an RSA signature on SHA-1" "$work/clear-SHA1.asc"
 expect "a file that is no OpenPGP" "holds no key or signature" "$work/file"
+# A change of key: the key being retired (ed25519 here) and its signature
+# beside the release key's are let be where --retiring names it, and only
+# that key: another one's, or none named, still fails.
+fingerprint() { gpg --batch --with-colons --list-keys "$1@sell-ladder.invalid" | awk -F: '/^fpr:/ {print $10; exit}'; }
+retiring=$(fingerprint ed25519)
+gpg --batch --yes --local-user rsa4096@sell-ladder.invalid --local-user ed25519@sell-ladder.invalid \
+  --digest-algo SHA512 --clearsign --output "$work/both.asc" "$work/file" 2>/dev/null
+cat "$work/rsa4096.gpg" "$work/ed25519.gpg" >"$work/both.gpg"
+while read -r what expected options; do
+  for file in both.asc both.gpg; do
+    # shellcheck disable=SC2086 # the options, none or two words
+    said=$("$check" ${options//RETIRING/$retiring} --openpgp "$work/$file" 2>&1) || true
+    if [[ $said != *"${expected//_/ }"* ]]; then
+      echo "FAILED: $file, $what: wanted \"${expected//_/ }\", the check said: $said"
+      failures=$((failures + 1))
+    fi
+  done
+done <<ROWS
+the_ed25519_key_retiring RSA,_SHA-256_or_better --retiring RETIRING
+another_key_retiring an_EdDSA --retiring $(fingerprint rsa2048)
+no_key_retiring an_EdDSA
+ROWS
 [ "$failures" -eq 0 ] || exit 1
 echo "check-crypto passes RSA of 3072 bits or more on SHA-256 or better, and names every other kind"

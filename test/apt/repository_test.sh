@@ -24,7 +24,10 @@
 # program stays as it was. The next release arrives with README's update
 # line, README's lines that go back a release list both and install this
 # one again, and README's removal line then leaves no file, dpkg record or
-# apt source of either package.
+# apt source of either package. A change of key from an ed25519 one (the
+# release key once was) to an RSA one: this release installed with the
+# old key, the next signed by both arrives with README's update line, and
+# apt then takes the new key's index alone.
 # Then the release alone from its .deb, and README's lines that build the
 # package from the source package, in a fresh folder of its downloads.
 # The fresh system is Debian 12 (bookworm) or, with trixie, Debian 13, and
@@ -339,6 +342,71 @@ done <"$work/files"
 sources=$(grep -rl "$address" "$root/etc/apt" || true)
 [ -z "$sources" ] || fail "after ${lines[0]}, apt still has a source of $address: $sources"
 ok "README's removal line, ${lines[0]}, leaves no file, dpkg record or apt source of either package"
+
+# --- A change of key -------------------------------------------------------------
+# This release as it was signed when the release key was ed25519: by such
+# a key (the old key), its keyring package holding that key alone. The next
+# release signed by a new RSA key as make release signs it with
+# PREVIOUS_SIGNING_KEY, the old key: apt's indexes by both, its keyring
+# package (tools/release/keys) holding both; the one after that by the new
+# key alone. README's lines install the first, its update line brings the
+# next with no other step, and apt then takes an index signed by the new
+# key alone. Both keys are throwaway ones, in a GnuPG home of their own.
+change_home=$work/change-gnupg
+new_key=$(tools/test-key "$change_home" "the new release key")
+in_change() { GNUPGHOME=$change_home "$@"; }
+in_change gpg --batch --quiet --passphrase '' --quick-gen-key "the old release key <old@sell-ladder.invalid>" \
+  ed25519 sign never 2>/dev/null
+old_key=$(in_change gpg --batch --with-colons --list-keys old@sell-ladder.invalid | awk -F: '/^fpr:/ {print $10; exit}')
+in_change gpg --batch --export --export-options export-minimal "$old_key" >"$work/old-key.gpg"
+tools/build-keyring-package "$work/old-key.gpg" "$work/old-keyring" >>"$work/change.log" 2>&1 ||
+  { tail "$work/change.log"; fail "the keyring package of the old key did not build"; }
+old_keyring=$work/old-keyring/$(basename "$(tools/release-file keyring)")
+(cd "$clone" && in_change env SIGNING_KEY="$new_key" PREVIOUS_SIGNING_KEY="$old_key" tools/release/keys) \
+  >>"$work/change.log" 2>&1 || { tail "$work/change.log"; fail "the next release's keys did not build"; }
+next_keyring=$clone/$(cd "$clone" && tools/release-file keyring)
+# A site of SITE's files with this release's keyring package the old
+# key's, and the next's where NEXT is given; its indexes signed as KEY=FPR
+# words say.
+keyed_site() {
+  local from=$1 to=$2 next_package=$3
+  shift 3
+  mkdir "$to"
+  copy_site "$from" "$to"
+  rm "$to/downloads/$(basename "$old_keyring")" "$to/sell-ladder-archive-keyring.deb"
+  cp "$old_keyring" "$to/downloads/"
+  cp "${next_package:-$old_keyring}" "$to/sell-ladder-archive-keyring.deb"
+  [ -z "$next_package" ] || cp "$next_package" "$to/downloads/"
+  in_change env SOURCE_DATE_EPOCH="$next_epoch" "$@" tools/apt-repository "$to"
+}
+keyed_site "$site" "$work/old-key-site" "" SIGNING_KEY="$old_key"
+keyed_site "$work/next-site" "$work/changing-site" "$next_keyring" SIGNING_KEY="$new_key" PREVIOUS_SIGNING_KEY="$old_key"
+keyed_site "$work/changing-site" "$work/new-key-site" "$next_keyring" SIGNING_KEY="$new_key"
+for signature in "InRelease" "Release.gpg Release"; do
+  read -ra files <<<"$signature"
+  listed=$(cd "$work/changing-site/dists/stable" && in_change gpgv --keyring "$work/old-key.gpg" "${files[@]}" 2>&1 |
+    grep -c 'Good signature' || true)
+  [ "$listed" -eq 1 ] || fail "the changing release's ${files[0]} has no good signature by the old key"
+done
+
+serve "$work/old-key-site"
+sum=$(sha256sum "$old_keyring" | cut -d' ' -f1)
+for line in "${install_lines[@]}"; do
+  run_line "${line//SHA256:SUM/SHA256:$sum}"
+done
+installed "$version"
+serve "$work/changing-site"
+readme_block "$section" 2
+run_line "${lines[0]}"
+installed "$next"
+[ "$(in_root dpkg-query -W -f '${Version}' sell-ladder-archive-keyring)" = "$next" ] ||
+  fail "README's update line did not bring the next keyring package, which holds the new key"
+serve "$work/new-key-site"
+in_root apt-get update >"$work/update.log" 2>&1 || { cat "$work/update.log"; fail "apt-get update failed on the new key's index"; }
+! grep -E '^(E|W):' "$work/update.log" || fail "apt-get update complained of the index signed by the new key alone"
+ok "from $version signed by an ed25519 key, README's update line brings $next signed by the new RSA key and the old, and its keyring; apt then takes an index signed by the new key alone"
+readme_block "$section" 3
+run_line "${lines[0]}"
 
 # One release alone, from its .deb in the user's folder.
 readme_block "$section" 4
