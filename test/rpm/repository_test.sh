@@ -17,6 +17,10 @@
 # fetched this release's metadata installs this release from it, within
 # metadata_expire, and README's lines go back from the next release to
 # this one, with dnf downgrade and zypper install --oldpackage.
+# A change of key from an ed25519 one (the release key once was): this
+# release installed with the old key, the next, signed by the release key,
+# arrives with README's update lines, dnf and zypper taking the new key
+# from the site as they ask.
 # README's removal lines then leave no file, rpm record (the imported key
 # included) or repository of sell-ladder. Each root
 # stands for its system: the host's dnf, zypper, curl and gpg run in a
@@ -356,6 +360,59 @@ run_block 8 "$zypper_root" "$opensuse_bundle"
 clock=()
 holds "$zypper_root" "$version" "$(readme_blocks 8)"
 ok "README's $(readme_blocks 7) and $(readme_blocks 8) go back from $next to $version, which prints the example"
+
+# --- A change of key ---------------------------------------------------------------
+# This release as it was signed when the release key was ed25519: its RPMs,
+# its repomd.xml and its key files by such a key (the old key, a throwaway
+# one in a GnuPG home of its own). README's dnf and zypper lines install it
+# in roots of their own, taking the old key when asked; the next release,
+# signed by the release key, then arrives with README's update lines, each
+# package manager asking to take the new key from the site's key file and
+# told yes, as a user at a terminal does: no other step.
+old_home=$work/old-key-gnupg
+mkdir -m 700 "$old_home"
+GNUPGHOME=$old_home gpg --batch --quiet --passphrase '' --quick-gen-key "the old key <old@sell-ladder.invalid>" \
+  ed25519 sign never 2>/dev/null
+old_key=$(GNUPGHOME=$old_home gpg --batch --with-colons --list-keys old@sell-ladder.invalid | awk -F: '/^fpr:/ {print $10; exit}')
+old_site=$work/old-key-site
+mkdir "$old_site"
+cp -a "$site/." "$old_site/"
+for name in "${rpms[@]}"; do
+  rpmsign --delsign "$old_site/downloads/$name" >/dev/null 2>&1
+  GNUPGHOME=$old_home SIGNING_KEY=$old_key tools/sign rpm "$old_site/downloads/$name"
+done
+for file in RPM-GPG-KEY-sell-ladder repodata/repomd.xml.key; do
+  GNUPGHOME=$old_home gpg --batch --armor --export --export-options export-minimal "$old_key" >"$old_site/$file"
+done
+GNUPGHOME=$old_home SIGNING_KEY=$old_key tools/rpm-repository "$old_site"
+rpm -qp --qf '%{RSAHEADER:pgpsig}' "$old_site/downloads/${rpms[0]}" 2>/dev/null | grep -qi "${old_key: -16}" ||
+  fail "the old key's copy of ${rpms[0]} is not signed by the old key"
+serve "$old_site"
+change_dnf_root=$work/change-dnf-root
+fedora_root "$change_dnf_root"
+answers=("${dnf_answers[@]}")
+run_block 3 "$change_dnf_root" "$fedora_bundle"
+holds "$change_dnf_root" "$version" "README's dnf install, signed by the old key"
+change_zypper_root=$work/change-zypper-root
+new_world "$change_zypper_root" "$opensuse_bundle"
+rpm --root "$change_zypper_root" -i "$work"/base/RPMS/noarch/system-base-1-1.noarch.rpm 2>/dev/null
+answers=("${zypper_answers[@]}")
+run_block 4 "$change_zypper_root" "$opensuse_bundle"
+holds "$change_zypper_root" "$version" "README's zypper install, signed by the old key"
+serve "$work/next-site"
+answers=("${dnf_answers[@]}")
+clock=("${dnf_later[@]}")
+run_block 5 "$change_dnf_root" "$fedora_bundle"
+holds "$change_dnf_root" "$next" "README's dnf upgrade, from the old key to the new"
+answers=("${zypper_answers[@]}")
+clock=("${zypper_later[@]}")
+run_block 6 "$change_zypper_root" "$opensuse_bundle"
+clock=()
+holds "$change_zypper_root" "$next" "README's zypper update, from the old key to the new"
+for root in "$change_dnf_root" "$change_zypper_root"; do
+  rpm --root "$root" -q "gpg-pubkey-$keyid" >/dev/null 2>&1 || fail "$root did not take the new key"
+done
+ok "from $version signed by an ed25519 key, README's dnf and zypper update lines bring $next signed by the release key, taking its key from the site when asked"
 
 # Nothing of sell-ladder left in ROOT after README's removal block NUMBER.
 removed() {
