@@ -32,7 +32,8 @@
 # package from the source package, in a fresh folder of its downloads.
 # The fresh system is Debian 12 (bookworm) or, with trixie, Debian 13, and
 # there Debian 13's lintian checks the release's packages too.
-# Usage (as root): SIGNING_KEY=FPR test/apt/repository_test.sh RELEASE_FOLDER [RELEASE]
+# Usage (as root): SIGNING_KEY=FPR [KEEP=1] test/apt/repository_test.sh RELEASE_FOLDER [RELEASE]
+#   (KEEP=1 leaves its folder in /var/tmp, for a look at what failed)
 #   (RELEASE a code name of tools/debian-releases; bookworm by default)
 # SIGNING_KEY is the release's key, in the caller's GnuPG keyring (it signs
 # the next release); the other key is made here, in a GNUPGHOME of its own.
@@ -54,7 +55,7 @@ cleanup() {
   [ -z "$debootstrap" ] || { kill "$debootstrap" 2>/dev/null; wait "$debootstrap" 2>/dev/null; } || true
   stop_server
   ! mountpoint -q "$root/proc" || umount -l "$root/proc"
-  rm -rf "$work"
+  [ -n "${KEEP:-}" ] || rm -rf "$work"
 }
 trap cleanup EXIT
 # The fresh Debian, fetched and unpacked while the rest is prepared.
@@ -378,7 +379,12 @@ keyed_site() {
   cp "${next_package:-$old_keyring}" "$to/sell-ladder-archive-keyring.deb"
   [ -z "$next_package" ] || cp "$next_package" "$to/downloads/"
   in_change env SOURCE_DATE_EPOCH="$next_epoch" "$@" tools/apt-repository "$to"
+  # Its files a minute older than the next one's, as releases are apart:
+  # the server's Last-Modified counts whole seconds, and apt takes the
+  # same second for an index it has (304 Not Modified).
+  find "$to/dists" -exec touch -h -d "@$((EPOCHSECONDS - 60 * age--))" {} +
 }
+age=3
 keyed_site "$site" "$work/old-key-site" "" SIGNING_KEY="$old_key"
 keyed_site "$work/next-site" "$work/changing-site" "$next_keyring" SIGNING_KEY="$new_key" PREVIOUS_SIGNING_KEY="$old_key"
 keyed_site "$work/changing-site" "$work/new-key-site" "$next_keyring" SIGNING_KEY="$new_key"

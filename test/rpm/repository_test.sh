@@ -385,7 +385,8 @@ for file in RPM-GPG-KEY-sell-ladder repodata/repomd.xml.key; do
   GNUPGHOME=$old_home gpg --batch --armor --export --export-options export-minimal "$old_key" >"$old_site/$file"
 done
 GNUPGHOME=$old_home SIGNING_KEY=$old_key tools/rpm-repository "$old_site"
-rpm -qp --qf '%{RSAHEADER:pgpsig}' "$old_site/downloads/${rpms[0]}" 2>/dev/null | grep -qi "${old_key: -16}" ||
+# rpm keeps an EdDSA header signature where it keeps a DSA one.
+rpm -qp --nosignature --qf '%{DSAHEADER:pgpsig}' "$old_site/downloads/${rpms[0]}" | grep -qi "${old_key: -16}" ||
   fail "the old key's copy of ${rpms[0]} is not signed by the old key"
 serve "$old_site"
 change_dnf_root=$work/change-dnf-root
