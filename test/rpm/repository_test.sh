@@ -85,9 +85,10 @@ serve "$site"
 start_server
 answer=$PWD/test/repository/answer.py
 # What a user answers dnf (the transaction, a key to import) and zypper (a
-# key to trust: always; the transaction).
+# key to trust: always, where it offers to trust it for now too or not;
+# the transaction).
 dnf_answers=('Is this ok \[y/N\]: $=y')
-zypper_answers=('\[r/t/a/\?\] \(r\): $=a' '\(y\): $=y')
+zypper_answers=('\[r/(t/)?a/\?\] \(r\): $=a' '\(y\): $=y')
 fedora_bundle=/etc/pki/tls/certs/ca-bundle.crt
 opensuse_bundle=/etc/ssl/ca-bundle.pem
 # Fedora's dnf.conf, and its config-manager.
