@@ -4,7 +4,9 @@
 # header from its own variable), and a second one, a sed of
 # @SELL_LADDER_SITE@ on the fixture, say, fails here; the licenses' names
 # are debian/copyright's, from which tools/release-facts makes the licence
-# expression that the RPM, the PKGBUILD and the Windows manifests declare.
+# expression that the RPM, the PKGBUILD and the Windows manifests declare;
+# the keyring package's name is tools/release-facts', made from the source
+# package's.
 # Usage: one_home_test.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,4 +30,5 @@ second_copies() {
 second_copies "the fill of the example's site" '@SELL_LADDER_SITE@' \
   test/example/stdout-at test/example/stdout test/example/README CMakeLists.txt '*.in'
 second_copies "the licence expression" "Unicode-DFS|MIT AND" debian/copyright
-[ "$failures" -eq 0 ] && echo "one home: the example's site is filled in one place, the licenses named in one"
+second_copies "the keyring package's name" "ladder-archive-keyring" tools/release-facts
+[ "$failures" -eq 0 ] && echo "one home: the example's site is filled in one place, the licenses and the keyring package named in one"

@@ -63,7 +63,8 @@ tools/debian-chroot "$suite" "$root" >"$work/debootstrap.log" 2>&1 &
 debootstrap=$!
 
 # --- Signatures and keys ---------------------------------------------------
-keyring=$site/sell-ladder-archive-keyring.gpg
+keyring_package=$(tools/release-facts keyring)
+keyring=$site/$keyring_package.gpg
 foreign_home=$work/foreign-gnupg
 foreign_key=$(tools/test-key "$foreign_home" "another key")
 foreign() { GNUPGHOME=$foreign_home "$@"; }
@@ -329,7 +330,7 @@ installed "$version"
 ok "README's ${lines[0]} lists $version and $next, and ${lines[1]} goes back to $version, which prints the example"
 
 # Removal: what the two packages installed, then README's line.
-packages="sell-ladder sell-ladder-archive-keyring"
+packages="sell-ladder $keyring_package"
 # shellcheck disable=SC2086 # the two names
 in_root dpkg-query -L $packages | sort -u >"$work/files"
 readme_block "$section" 3
@@ -374,9 +375,9 @@ keyed_site() {
   shift 3
   mkdir "$to"
   copy_site "$from" "$to"
-  rm "$to/downloads/$(basename "$old_keyring")" "$to/sell-ladder-archive-keyring.deb"
+  rm "$to/downloads/$(basename "$old_keyring")" "$to/$keyring_package.deb"
   cp "$old_keyring" "$to/downloads/"
-  cp "${next_package:-$old_keyring}" "$to/sell-ladder-archive-keyring.deb"
+  cp "${next_package:-$old_keyring}" "$to/$keyring_package.deb"
   [ -z "$next_package" ] || cp "$next_package" "$to/downloads/"
   in_change env SOURCE_DATE_EPOCH="$next_epoch" "$@" tools/apt-repository "$to"
   # Its files a minute older than the next one's, as releases are apart:
@@ -405,7 +406,7 @@ serve "$work/changing-site"
 readme_block "$section" 2
 run_line "${lines[0]}"
 installed "$next"
-[ "$(in_root dpkg-query -W -f '${Version}' sell-ladder-archive-keyring)" = "$next" ] ||
+[ "$(in_root dpkg-query -W -f '${Version}' "$keyring_package")" = "$next" ] ||
   fail "README's update line did not bring the next keyring package, which holds the new key"
 serve "$work/new-key-site"
 in_root apt-get update >"$work/update.log" 2>&1 || { cat "$work/update.log"; fail "apt-get update failed on the new key's index"; }

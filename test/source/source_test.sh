@@ -21,7 +21,7 @@ cd "$(dirname "$0")/../.."
 version=$(tools/release-facts version)
 fail() { echo "FAILED: $*" >&2; exit 1; }
 ok() { echo "ok: $*"; }
-keyring=$release/site/sell-ladder-archive-keyring.gpg
+keyring=$release/site/$(tools/release-facts keyring).gpg
 tarball=$(basename "$(tools/release-file source-tarball)")
 dsc=$(basename "$(tools/release-file source)")
 [ -f "$release/$tarball.asc" ] || fail "$release is no signed release (make release SIGNING_KEY=...)"

@@ -7,13 +7,18 @@
 // example.
 // Usage: SITE_FOLDER=RELEASE/site SITE_ADDRESS=... node --test test/web/site_test.mjs
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { existsSync, readFileSync, statSync } from 'node:fs';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { banner, pageTest, serverUrl, setUp, siteFolder, waitForHooks, withHooks } from './support.mjs';
 
 setUp();
 // The names of the release's downloads, as SHA256SUMS lists them.
+// The apt keyring package's name, a release fact.
+const keyringPackage = execFileSync(fileURLToPath(new URL('../../tools/release-facts', import.meta.url)), ['keyring'],
+  { encoding: 'utf8' }).trim();
 const listed = readFileSync(path.join(siteFolder, 'downloads', 'SHA256SUMS'), 'utf8')
   .trimEnd().split('\n').map((line) => line.replace(/^[0-9a-f]{64} {2}/, ''));
 
@@ -124,8 +129,8 @@ pageTest('every package, RPM, static program, Windows package and the source has
   // The keyring package installs under the name no release changes, which
   // the site serves the same bytes under.
   for (const deb of debs) {
-    const keyring = deb.startsWith('sell-ladder-archive-keyring_');
-    const installed = keyring ? 'sell-ladder-archive-keyring.deb' : deb;
+    const keyring = deb.startsWith(`${keyringPackage}_`);
+    const installed = keyring ? `${keyringPackage}.deb` : deb;
     assert.ok(shown.includes(`sudo apt install ./${installed}\n`), `no install line for ${deb}:\n${shown}`);
     if (keyring) {
       assert.ok(readFileSync(path.join(siteFolder, installed)).equals(readFileSync(path.join(siteFolder, 'downloads', deb))),
