@@ -1,8 +1,9 @@
 # The program for Linux systems beyond Debian: one fully static program
 # (glibc linked in; the program reads no locale, user or host names and uses
 # no network, the parts of glibc that a static link cannot serve), with its
-# man page, README and licenses, as sell-ladder-VERSION-linux-CPU.tar.gz
-# (target sell_ladder_linux_tarball, built by default), the same bytes from
+# man page, README and licenses, as the release's download linux-CPU
+# (tools/release-files names it; target sell_ladder_linux_tarball, built by
+# default), the same bytes from
 # every build of the same commit (cmake/reproducible_archive.cmake). It is
 # static-pie, hardened as cmake/hardening.cmake says. The build folder keeps
 # the program as linked, with its symbols, which
@@ -12,7 +13,9 @@ if(NOT CMAKE_STRIP)
   message(FATAL_ERROR "no strip program was found for the static program")
 endif()
 
-set(name "sell-ladder-${PROJECT_VERSION}-linux-${CMAKE_SYSTEM_PROCESSOR}")
+include(cmake/release_files.cmake)
+sell_ladder_download_name("linux-${CMAKE_SYSTEM_PROCESSOR}" tarball_name)
+string(REGEX REPLACE "\\.tar\\.gz$" "" name "${tarball_name}")
 set(SELL_LADDER_LINUX_TARBALL_FILE "${PROJECT_BINARY_DIR}/${name}.tar.gz")
 set(stage "${PROJECT_BINARY_DIR}/tarball/${name}")
 set(staged "${PROJECT_BINARY_DIR}/tarball/staged")

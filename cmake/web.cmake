@@ -144,7 +144,10 @@ add_custom_target(sell_ladder_site ALL DEPENDS ${site_files})
 # same commit (cmake/reproducible_archive.cmake). They are packed from a
 # folder of their own, made anew, so that a file an earlier build left in
 # site/ (one since renamed) never ships.
-set(SELL_LADDER_WEB_BUNDLE "${PROJECT_BINARY_DIR}/sell-ladder-${PROJECT_VERSION}-web.tar.gz")
+include(cmake/release_files.cmake)
+sell_ladder_download_name(web bundle_name)
+string(REGEX REPLACE "\\.tar\\.gz$" "" bundle_top "${bundle_name}")
+set(SELL_LADDER_WEB_BUNDLE "${PROJECT_BINARY_DIR}/${bundle_name}")
 set(bundle "${PROJECT_BINARY_DIR}/bundle/site")
 add_custom_command(
   OUTPUT "${PROJECT_BINARY_DIR}/bundle/staged"
@@ -156,6 +159,6 @@ add_custom_command(
   VERBATIM)
 include(cmake/reproducible_archive.cmake)
 sell_ladder_reproducible_archive(OUTPUT "${SELL_LADDER_WEB_BUNDLE}" FOLDER bundle/site
-                                 TOP "sell-ladder-${PROJECT_VERSION}-web"
+                                 TOP "${bundle_top}"
                                  DEPENDS "${PROJECT_BINARY_DIR}/bundle/staged")
 add_custom_target(sell_ladder_web_bundle ALL DEPENDS "${SELL_LADDER_WEB_BUNDLE}")

@@ -12,7 +12,9 @@ target_link_options(sell_ladder_exe PRIVATE -static)
 set_property(TARGET sell_ladder_exe PROPERTY RULE_LAUNCH_LINK
              "${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${SELL_LADDER_SOURCE_DATE_EPOCH}")
 
-set(SELL_LADDER_ZIP "${PROJECT_BINARY_DIR}/sell-ladder-${PROJECT_VERSION}-windows-x64.zip")
+include(cmake/release_files.cmake)
+sell_ladder_download_name(windows-zip zip_name)
+set(SELL_LADDER_ZIP "${PROJECT_BINARY_DIR}/${zip_name}")
 set(stage "${PROJECT_BINARY_DIR}/zip")
 # Text files with the line ends Windows' own editors expect. configure_file
 # ends the template's lines so, not those of a value it puts in.

@@ -6,7 +6,8 @@
 # are debian/copyright's, from which tools/release-facts makes the licence
 # expression that the RPM, the PKGBUILD and the Windows manifests declare;
 # the keyring package's name is tools/release-facts', made from the source
-# package's.
+# package's; the downloads' names are tools/release-files', which the
+# build reads through tools/release-file (cmake/release_files.cmake).
 # Usage: one_home_test.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,4 +32,5 @@ second_copies "the fill of the example's site" '@SELL_LADDER_SITE@' \
   test/example/stdout-at test/example/stdout test/example/README CMakeLists.txt '*.in'
 second_copies "the licence expression" "Unicode-DFS|MIT AND" debian/copyright
 second_copies "the keyring package's name" "ladder-archive-keyring" tools/release-facts
-[ "$failures" -eq 0 ] && echo "one home: the example's site is filled in one place, the licenses and the keyring package named in one"
+second_copies "a download's name" 'windows-x64\.zip|-web\.tar\.gz|-linux-[^ ]*\.tar\.gz' tools/release-files
+[ "$failures" -eq 0 ] && echo "one home: the example's site is filled in one place, the licenses, the keyring package and the downloads named in one"
