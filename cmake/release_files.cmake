@@ -3,9 +3,9 @@
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tools/release-files")
 
 # Sets VARIABLE to the file name (no folder) of the download whose row in
-# tools/release-files is ID, for this version: windows-zip ->
-# "sell-ladder-1.1.0-windows-x64.zip". Fails the configuration for an ID
-# that has no row.
+# tools/release-files is ID, for this version: for windows-zip, the zip's
+# name with the version in it, as the row's file gives it. Fails the
+# configuration for an ID that has no row.
 function(sell_ladder_download_name id variable)
   execute_process(
     COMMAND "${PROJECT_SOURCE_DIR}/tools/release-file" "${id}"
