@@ -325,7 +325,8 @@ echo "# $back, answered y" >>"$work/apt.log"
 in_root sh -c "cd /root && $back" <<<y >>"$work/apt.log" 2>&1 ||
   { tail -20 "$work/apt.log"; fail "in a fresh $debian: $back failed"; }
 mv "$work/90assume-yes" "$root/etc/apt/apt.conf.d/"
-grep -q 'DOWNGRADED' "$work/apt.log" || fail "$back did not say it downgrades"
+# Debian 12's apt says "1 downgraded", Debian 13's "Downgrading: 1".
+grep -qiE '1 downgraded|Downgrading: 1' "$work/apt.log" || fail "$back did not say it downgrades"
 installed "$version"
 ok "README's ${lines[0]} lists $version and $next, and ${lines[1]} goes back to $version, which prints the example"
 
