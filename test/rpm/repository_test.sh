@@ -158,7 +158,7 @@ run_block() {
 # zypper's, dnf's way back a release, zypper's, dnf's removal, zypper's.
 for pair in "1:curl " "2:sudo dnf config-manager addrepo" "3:sudo dnf config-manager --add-repo" \
   "4:sudo zypper addrepo" "5:sudo dnf upgrade" "6:sudo zypper update" "7:sudo dnf downgrade sell-ladder" \
-  "8:sudo zypper install --oldpackage sell-ladder=VERSION" "9:sudo dnf remove" "10:sudo zypper remove sell-ladder"; do
+  "8:zypper search --details sell-ladder" "9:sudo dnf remove" "10:sudo zypper remove sell-ladder"; do
   readme_blocks "${pair%%:*}" | head -1 | grep -q "^${pair#*:}" ||
     fail "README's RPM block ${pair%%:*} does not begin with ${pair#*:}: $(readme_blocks "${pair%%:*}" | head -1)"
 done
@@ -357,10 +357,17 @@ run_block 7 "$dnf_root" "$fedora_bundle"
 holds "$dnf_root" "$version" "$(readme_blocks 7)"
 answers=("${zypper_answers[@]}")
 clock=("${zypper_later[@]}")
+before=$(wc -l <"$work/journey.log")
 run_block 8 "$zypper_root" "$opensuse_bundle"
 clock=()
-holds "$zypper_root" "$version" "$(readme_blocks 8)"
-ok "README's $(readme_blocks 7) and $(readme_blocks 8) go back from $next to $version, which prints the example"
+for listed in "$version" "$next"; do
+  # Its table, as zypper draws it at a terminal, its colours left out.
+  tail -n +"$before" "$work/journey.log" | sed 's/\x1b\[[0-9;]*m//g' |
+    grep -qE "\| *sell-ladder *\|.*\| *${listed//./\\.}-1 *\|" ||
+    fail "README's $(readme_blocks 8 | head -1) does not list $listed"
+done
+holds "$zypper_root" "$version" "$(readme_blocks 8 | tail -1)"
+ok "README's $(readme_blocks 7), and $(readme_blocks 8 | head -1) then $(readme_blocks 8 | tail -1), go back from $next to $version, which prints the example"
 
 # --- A change of key ---------------------------------------------------------------
 # This release as it was signed when the release key was ed25519: its RPMs,
