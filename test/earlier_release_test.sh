@@ -72,8 +72,10 @@ else
     cmp -s "$work/earlier/downloads/$name" "$work/out/site/downloads/0.9.1/$name" ||
       failed "0.9.1's $name is not at downloads/0.9.1/$name"
   done
-  diff -r "$work/own" "$work/out/site/downloads" | grep -v '^Only in ' >"$work/diff" || true
-  [ ! -s "$work/diff" ] || failed "this release's own downloads changed: $(cat "$work/diff")"
+  for file in "$work/own"/*; do
+    cmp -s "$file" "$work/out/site/downloads/$(basename "$file")" ||
+      failed "this release's own $(basename "$file") changed"
+  done
   [ ! -e "$work/out/site/dists/stable/Release" ] || failed "0.9.1's Release was taken for this release's"
   # The page's list: 0.9.1, then 0.9.0, each link a file of the site, each
   # file its SHA256SUMS lists linked.
