@@ -127,18 +127,9 @@ next=$(tools/next-release "$clone")
 next_epoch=$("$clone/tools/release-facts" epoch)
 (cd "$clone" && DEB_BUILD_OPTIONS=nocheck SOURCE_DATE_EPOCH=$next_epoch tools/build-package) \
   >"$work/next-build.log" 2>&1 || { tail -30 "$work/next-build.log"; fail "the next release did not build"; }
-# Its site is made on top of this one's as make release makes it with
-# PREVIOUS_SITE (tools/release/earlier, the next release's own): this
-# release's downloads stay, and its Release's indexes under by-hash/.
-mkdir -p "$work/next-release/site/downloads"
-cp "$clone/build/package/sell-ladder_${next}_$arch.deb" "$work/next-release/site/downloads/"
-(cd "$work/next-release/site/downloads" && sha256sum -- * >SHA256SUMS)
-"$clone/tools/release/earlier" "$work/next-release" "$site" >>"$work/next-build.log" 2>&1 ||
-  { tail "$work/next-build.log"; fail "the next release's site could not be made on top of this one's"; }
-mv "$work/next-release/site" "$work/next-site"
-for file in "$site"/*; do
-  case $(basename "$file") in downloads | dists) ;; *) cp -al "$file" "$work/next-site/" ;; esac
-done
+# Its site is made on top of this one's: this release's downloads stay,
+# and its Release's indexes under by-hash/.
+site_on_top "$clone" "$work/next-site" "$clone/build/package/sell-ladder_${next}_$arch.deb"
 SOURCE_DATE_EPOCH=$next_epoch tools/apt-repository "$work/next-site"
 for package_arch in "${archs[@]}"; do
   versions=$(awk -v RS= '/^Package: sell-ladder\n/' "$work/next-site/dists/stable/main/binary-$package_arch/Packages" |

@@ -130,23 +130,10 @@ next_epoch=$("$clone/tools/release-facts" epoch)
 mapfile -t tarballs < <(cd "$clone" && tools/release-file fields id path | awk -F'\t' '$1 ~ /^linux-/')
 (cd "$clone" && export SOURCE_DATE_EPOCH=$next_epoch && for row in "${tarballs[@]}"; do id=${row%%$'\t'*}; SELL_LADDER_CPU=${id#linux-} tools/preset linux; done &&
   tools/build-arch) >"$work/next-build.log" 2>&1 || { tail -30 "$work/next-build.log"; fail "the next release did not build"; }
-# Its site, made on top of this one's as make release makes it with
-# PREVIOUS_SITE (tools/release/earlier, the next release's own).
-mkdir -p "$work/next-release/site/downloads"
-cp "$clone/build/arch/PKGBUILD" "$clone/build/arch/.SRCINFO" "$work/next-release/site/downloads/"
-for row in "${tarballs[@]}"; do
-  cp "$clone/${row#*$'\t'}" "$work/next-release/site/downloads/"
-done
-(cd "$work/next-release/site/downloads" && sha256sum -- * .SRCINFO >SHA256SUMS)
-"$clone/tools/release/earlier" "$work/next-release" "$site" >>"$work/next-build.log" 2>&1 ||
-  { tail "$work/next-build.log"; fail "the next release's site could not be made on top of this one's"; }
+# Its site, made on top of this one's.
 next_site=$work/next-site
-mv "$work/next-release/site" "$next_site"
-# The rest of the site as it stands (the apt indexes, which this test does
-# not read, but for those the step kept).
-for file in "$site"/*; do
-  case $(basename "$file") in downloads | dists) ;; *) cp -al "$file" "$next_site/" ;; esac
-done
+site_on_top "$clone" "$next_site" "$clone/build/arch/PKGBUILD" "$clone/build/arch/.SRCINFO" \
+  "${tarballs[@]/#*$'\t'/$clone/}"
 serve "$next_site"
 install_from_readme first
 [ "$(installed)" = "$next-1" ] || fail "after the next release's lines, pacman has sell-ladder-bin $(installed)"

@@ -1,8 +1,8 @@
 # What the apt and RPM repository tests share; each sources this from the
 # project's root with `release` (the release folder) and `work` (its scratch
 # folder) set. It gives the release's site, version and address, fail and
-# ok, the checks every such test starts with, and the site served on
-# 127.0.0.1.
+# ok, the checks every such test starts with, the next release's site made
+# on top of this one's, and the site served on 127.0.0.1.
 
 site=$release/site
 version=$(tools/release-facts version)
@@ -17,6 +17,30 @@ check_start() {
   [ "$(id -u)" -eq 0 ] || fail "needs root ($why)"
   [[ ${SIGNING_KEY:-} =~ ^[0-9A-Fa-f]{40}$ ]] || fail "SIGNING_KEY is not the release key's fingerprint"
   [ -f "$site/$signed_file" ] || fail "$site is no signed release (make release SIGNING_KEY=...)"
+}
+
+# site_on_top CLONE TO FILE...: the next release's site TO as make release
+# makes it with PREVIOUS_SITE, this release's site: FILE... its own
+# downloads, with their SHA256SUMS, made on top of this site's by the
+# next release's step (CLONE's tools/release/earlier), then the rest of
+# this site as it stands (hard links) but its apt indexes, of which the
+# step kept what the next site needs.
+site_on_top() {
+  local clone=$1 to=$2 sums
+  shift 2
+  mkdir -p "$work/next-release/site/downloads"
+  cp "$@" "$work/next-release/site/downloads/"
+  sums=$(cd "$work/next-release/site/downloads" && find . -maxdepth 1 -type f -printf '%f\n' | LC_ALL=C sort |
+    xargs sha256sum --)
+  printf '%s\n' "$sums" >"$work/next-release/site/downloads/SHA256SUMS"
+  "$clone/tools/release/earlier" "$work/next-release" "$site" >>"$work/next-build.log" 2>&1 ||
+    { tail "$work/next-build.log"; fail "the next release's site could not be made on top of this one's"; }
+  mv "$work/next-release/site" "$to"
+  rm -r "$work/next-release"
+  local file
+  for file in "$site"/*; do
+    case $(basename "$file") in downloads | dists) ;; *) cp -al "$file" "$to/" ;; esac
+  done
 }
 
 # The site as the world serves it: over HTTPS at its own name, which the

@@ -350,16 +350,24 @@ clock=()
 holds "$zypper_root" "$next" "zypper update"
 ok "README's zypper update brings the next release, $next, once $delay minutes have passed, and it prints the example"
 
+# README's block NUMBER in the dnf or zypper root ROOT (MANAGER), answered
+# as a user answers that package manager, on the clock its update moved
+# on to: time does not go back.
+later_block() {
+  local manager=$1 number=$2 root=$3 bundle
+  case $manager in
+    dnf) answers=("${dnf_answers[@]}") clock=("${dnf_later[@]}") bundle=$fedora_bundle ;;
+    zypper) answers=("${zypper_answers[@]}") clock=("${zypper_later[@]}") bundle=$opensuse_bundle ;;
+  esac
+  run_block "$number" "$root" "$bundle"
+  clock=()
+}
+
 # README's lines that go back a release, each asked and answered yes.
-answers=("${dnf_answers[@]}")
-clock=("${dnf_later[@]}")
-run_block 7 "$dnf_root" "$fedora_bundle"
+later_block dnf 7 "$dnf_root"
 holds "$dnf_root" "$version" "$(readme_blocks 7)"
-answers=("${zypper_answers[@]}")
-clock=("${zypper_later[@]}")
 before=$(wc -l <"$work/journey.log")
-run_block 8 "$zypper_root" "$opensuse_bundle"
-clock=()
+later_block zypper 8 "$zypper_root"
 for listed in "$version" "$next"; do
   # Its table, as zypper draws it at a terminal, its colours left out.
   tail -n +"$before" "$work/journey.log" | sed 's/\x1b\[[0-9;]*m//g' |
@@ -409,14 +417,9 @@ answers=("${zypper_answers[@]}")
 run_block 4 "$change_zypper_root" "$opensuse_bundle"
 holds "$change_zypper_root" "$version" "README's zypper install, signed by the old key"
 serve "$work/next-site"
-answers=("${dnf_answers[@]}")
-clock=("${dnf_later[@]}")
-run_block 5 "$change_dnf_root" "$fedora_bundle"
+later_block dnf 5 "$change_dnf_root"
 holds "$change_dnf_root" "$next" "README's dnf upgrade, from the old key to the new"
-answers=("${zypper_answers[@]}")
-clock=("${zypper_later[@]}")
-run_block 6 "$change_zypper_root" "$opensuse_bundle"
-clock=()
+later_block zypper 6 "$change_zypper_root"
 holds "$change_zypper_root" "$next" "README's zypper update, from the old key to the new"
 for root in "$change_dnf_root" "$change_zypper_root"; do
   rpm --root "$root" -q "gpg-pubkey-$keyid" >/dev/null 2>&1 || fail "$root did not take the new key"
